@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The command line of `parkour`.
+struct RunOptions {
+    bool headless = false;
+    std::string scene;          // empty: build index 0
+    std::optional<long> frames; // bound of the run
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string dataDir;
+    unsigned long long seed = 1;
+    bool seedGiven = false;
+    std::string screenshot;
+    bool printState = false;
+    std::string script;
+    int width = 1280;
+    int height = 720;
+    bool help = false;
+
+    // Parses argv; on a bad option returns false with a message in `error`.
+    static bool parse(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+    static const char* usage();
+};
+
+} // namespace engine

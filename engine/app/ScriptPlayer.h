@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Plays timed input actions from a script file, so a whole road through the game can be driven
+// from outside: {"steps": [{"at": 8.0, "press": "Canvas/Menu/PlayButton"}, ...]}.
+// `at` counts real seconds from the start of the run.
+class ScriptPlayer {
+public:
+    struct Step {
+        double at = 0;
+        std::string action; // press, type, key, touch, axis, screenshot, stop
+        nlohmann::json spec;
+        size_t index = 0;
+    };
+
+    // What each action does; modules install them (the user interface installs press and type).
+    // Each returns an empty string on success, else the reason it failed.
+    struct Hooks {
+        std::function<std::string(const std::string& path)> press;
+        std::function<std::string(const std::string& path, const std::string& text)> type;
+        std::function<std::string(const std::string& key)> key;
+        std::function<std::string(float x, float y, bool drag, float toX, float toY, float seconds)> touch;
+        std::function<std::string(const std::string& axis, float value)> axis;
+        std::function<std::string(const std::string& file)> screenshot;
+    };
+    static Hooks& hooks();
+
+    // Reads a script; false with a message naming the file and the step on a bad script.
+    bool load(const std::string& file, std::string& error);
+    bool loadJson(const nlohmann::json& doc, const std::string& name, std::string& error);
+
+    enum class Result { Continue, Stop, Failed };
+    // Runs the steps due at this real time. On a failure `error` names the step and its target.
+    Result runDue(double realTime, std::string& error);
+    bool finished() const { return next_ >= steps_.size(); }
+    const std::vector<Step>& steps() const { return steps_; }
+
+private:
+    std::string name_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                   "rotation", "scale", "components", "children", "template"};
+
+void checkKeys(const json& spec, LoadContext& ctx) {
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        bool known = false;
+        for (const char* k : kObjectKeys)
+            known = known || it.key() == k;
+        if (!known) ctx.fail("unknown object key \"" + it.key() + "\"");
+    }
+}
+
+template <class T> void readKey(const json& spec, const char* key, T& out, LoadContext& ctx) {
+    auto it = spec.find(key);
+    if (it == spec.end()) return;
+    json holder = json::object();
+    holder[key] = *it;
+    Fields f(Fields::Mode::Read, holder, &ctx);
+    f(key, out);
+}
+
+Object* resolveIn(Object* root, std::string_view path) {
+    if (!root) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    if (root->name != first) return nullptr;
+    return slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
+}
+} // namespace
+
+json SceneLoader::parseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError(file.string() + ": cannot be read (missing file?)");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        return json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        throw SceneError(file.string() + ": damaged JSON: " + e.what());
+    }
+}
+
+std::unique_ptr<Scene> SceneLoader::loadScene(const std::filesystem::path& file, const std::string& name,
+                                              int buildIndex) {
+    return buildScene(parseFile(file), file.string(), name, buildIndex);
+}
+
+std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::string& file,
+                                               const std::string& name, int buildIndex) {
+    LoadContext ctx;
+    ctx.file = file;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.fail("a scene file holds {\"objects\": [...]}");
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    scene->setFile(file);
+    Scene* raw = scene.get();
+    ctx.resolveObject = [raw](std::string_view path) -> Object* {
+        for (auto& r : raw->roots())
+            if (Object* o = resolveIn(r.get(), path)) return o;
+        return nullptr;
+    };
+    for (const json& spec : doc["objects"]) {
+        std::unique_ptr<Object> obj = buildObject(spec, ctx, "");
+        Object* o = scene->addRoot(std::move(obj));
+        (void)o;
+    }
+    resolve(ctx);
+    // Objects know their scene only now: nothing has run yet, the scene is not live.
+    for (auto& r : scene->roots()) {
+        std::vector<Object*> stack{r.get()};
+        while (!stack.empty()) {
+            Object* cur = stack.back();
+            stack.pop_back();
+            cur->scene_ = raw;
+            for (size_t i = 0; i < cur->childCount(); ++i)
+                stack.push_back(cur->child(i));
+        }
+    }
+    return scene;
+}
+
+std::unique_ptr<Object> SceneLoader::buildTree(const json& spec, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    Object* rootPtr = nullptr;
+    ctx.resolveObject = [&rootPtr](std::string_view path) { return resolveIn(rootPtr, path); };
+    std::unique_ptr<Object> root = buildObject(spec, ctx, "");
+    rootPtr = root.get();
+    resolve(ctx);
+    return root;
+}
+
+std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& ctx,
+                                                 const std::string& parentPath) {
+    const std::string savedPath = ctx.objectPath;
+    if (!spec.is_object()) ctx.fail("an object must be a JSON object, found " + spec.dump());
+    std::string name = spec.value("name", std::string());
+    if (spec.contains("name") && !spec["name"].is_string()) ctx.fail("an object's name must be a string");
+    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    checkKeys(spec, ctx);
+
+    std::unique_ptr<Object> obj;
+    if (spec.contains("template")) {
+        TemplateRef ref;
+        readKey(spec, "template", ref, ctx);
+        obj = buildTree(ref->spec(), ref->file());
+        if (name.empty()) name = obj->name;
+        ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    } else {
+        if (name.empty()) ctx.fail("an object needs a name");
+        obj = std::make_unique<Object>(name);
+    }
+    obj->name = name;
+    readKey(spec, "tag", obj->tag, ctx);
+    readKey(spec, "layer", obj->layer, ctx);
+    if (obj->layer < 0 || obj->layer > 31) ctx.fail("layer must be 0 to 31");
+    bool active = obj->activeSelf();
+    readKey(spec, "active", active, ctx);
+    obj->activeSelf_ = active;
+    readKey(spec, "position", obj->transform().localPosition, ctx);
+    readKey(spec, "rotation", obj->transform().localRotation, ctx);
+    readKey(spec, "scale", obj->transform().localScale, ctx);
+
+    if (auto it = spec.find("components"); it != spec.end()) {
+        if (!it->is_array()) ctx.fail("\"components\" must be a list");
+        for (const json& cspec : *it) {
+            if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string())
+                ctx.fail("a component needs a \"type\" name");
+            const std::string type = cspec["type"].get<std::string>();
+            const ComponentType* ct = ComponentRegistry::find(type);
+            if (!ct) ctx.fail("unknown component type \"" + type + "\"");
+            ctx.component = type;
+            Component* c = ct->add(*obj);
+            json fieldsJson = cspec;
+            fieldsJson.erase("type");
+            bool enabled = true;
+            if (auto e = fieldsJson.find("enabled"); e != fieldsJson.end()) {
+                if (!e->is_boolean()) ctx.fail("\"enabled\" must be true or false");
+                enabled = e->get<bool>();
+                fieldsJson.erase(e);
+            }
+            c->enabled_ = enabled;
+            Fields f(Fields::Mode::Read, fieldsJson, &ctx);
+            c->fields(f);
+            for (auto k = fieldsJson.begin(); k != fieldsJson.end(); ++k)
+                if (std::find(f.visited().begin(), f.visited().end(), k.key()) == f.visited().end())
+                    ctx.fail("unknown field \"" + k.key() + "\"");
+            ctx.component.clear();
+        }
+    }
+    if (auto it = spec.find("children"); it != spec.end()) {
+        if (!it->is_array()) ctx.fail("\"children\" must be a list");
+        const std::string here = ctx.objectPath;
+        for (const json& cspec : *it) {
+            std::unique_ptr<Object> child = buildObject(cspec, ctx, here);
+            child->parent_ = obj.get();
+            obj->children_.push_back(std::move(child));
+        }
+    }
+    ctx.objectPath = savedPath;
+    return obj;
+}
+
+void SceneLoader::resolve(LoadContext& ctx) {
+    for (auto& p : ctx.pending) {
+        RefPath path;
+        RefPath::parse(p.path, path);
+        Object* target = ctx.resolveObject ? ctx.resolveObject(path.objectPath) : nullptr;
+        if (!target) throw SceneError(p.where + ": reference \"" + p.path + "\" resolves to nothing");
+        const std::string err = p.assign(target, p.typeName);
+        if (!err.empty()) throw SceneError(p.where + ": reference \"" + p.path + "\" " + err);
+    }
+    ctx.pending.clear();
+}
+
+} // namespace engine

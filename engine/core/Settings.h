@@ -1,0 +1,57 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The game's lasting settings: one process-wide store of int, float and string values under
+// case-sensitive keys, kept in an SQLite file in the data folder.
+//
+// - A key holds one value of one type; a write of another type replaces it.
+// - A getter of another type than the stored one returns its default, as for a missing key
+//   (no conversion: an int read never sees a float or a string).
+// - Every write is committed at once and durable (WAL journal, synchronous=FULL).
+// - A store file that cannot be opened or is damaged is moved aside to
+//   "<file>.damaged-<timestamp>" (with its -wal and -shm files), an error is logged, and a new
+//   empty store is started. If no file can be started at all, the store runs in memory for this
+//   run and says so in the log.
+// - Getters and setters open the default store (dataDir()/settings.db) if nothing is open.
+//
+// Main thread only. A forked child must open its own store (close() before forking).
+class Settings {
+public:
+    // Opens (or creates) the store at `file`, closing the current one. Returns false only when
+    // no store file could be started and the store fell back to memory.
+    static bool open(const std::filesystem::path& file);
+    static void openDefault();
+    static void close();
+    static bool isOpen();
+    // The file of the open store (empty when closed, ":memory:" for the fallback).
+    static std::filesystem::path file();
+
+    // $XDG_DATA_HOME/parkour or ~/.local/share/parkour unless set; created if missing.
+    static std::filesystem::path dataDir();
+    // Takes effect at the next open; an empty path restores the default.
+    static void setDataDir(const std::filesystem::path& dir);
+
+    static int getInt(std::string_view key, int def = 0);
+    static float getFloat(std::string_view key, float def = 0.f);
+    static std::string getString(std::string_view key, std::string_view def = "");
+    static void setInt(std::string_view key, int value);
+    // NaN cannot be stored: it is refused with a warning and the key keeps its value.
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    // Every write is already durable: nothing to flush.
+    static void save();
+
+    // Every key with its typed value (int as JSON integer, float as JSON number, string as JSON
+    // string), for state dumps.
+    static nlohmann::json all();
+};
+
+} // namespace engine

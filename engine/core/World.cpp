@@ -1,0 +1,327 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
+constexpr uint32_t kListBits[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
+constexpr int kMaxStepsPerFrame = 8;
+} // namespace
+
+World& World::get() {
+    static World world;
+    return world;
+}
+
+World::World()
+    : active_(std::make_unique<Scene>("Untitled", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    active_->live_ = true;
+    persistent_->live_ = true;
+}
+
+void World::List::add(Behaviour* b, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(items.size());
+    items.push_back(b);
+}
+
+void World::List::remove(int& slot) {
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)] = nullptr;
+    ++holes;
+    slot = -1;
+}
+
+void World::List::compact(int listIndex) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < items.size(); ++r)
+        if (Behaviour* b = items[r]) {
+            items[w] = b;
+            b->listSlot_[listIndex] = static_cast<int>(w);
+            ++w;
+        }
+    items.resize(w);
+    holes = 0;
+}
+
+void World::addSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::removeSystem(System* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void World::enableComponent(Component& c) {
+    if (c.live_ || c.destroyPending_) return;
+    c.live_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c))
+        for (int i = 0; i < 3; ++i)
+            if (c.entryMask_ & kListBits[i]) lists_[i].add(b, c.listSlot_[i]);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStart_.push_back(&c);
+    }
+    c.onEnable();
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    for (int i = 0; i < 3; ++i)
+        lists_[i].remove(c.listSlot_[i]);
+    c.onDisable();
+}
+
+void World::activate(Object& o) {
+    if (!o.activeInHierarchy() || !o.scene_ || !o.scene_->live_) return;
+    // Components may be added while this runs: iterate by index.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyPending_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+        }
+        if (!o.activeInHierarchy()) return; // switched off by its own awake
+        if (c.enabled_) enableComponent(c);
+        if (!o.activeInHierarchy()) return;
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        Object& child = *o.children_[i];
+        if (child.activeSelf_) activate(child);
+        if (!o.activeInHierarchy()) return;
+    }
+}
+
+void World::deactivate(Object& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        disableComponent(c);
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stopAll(*b);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        if (o.children_[i]->activeSelf_) deactivate(*o.children_[i]);
+}
+
+void World::queueDestroy(Object& o) {
+    if (o.destroyPending_) return;
+    o.destroyPending_ = true;
+    destroyObjects_.emplace_back(&o);
+}
+
+void World::queueDestroy(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    destroyComponents_.emplace_back(&c);
+}
+
+void World::destroyComponentNow(Component& c) {
+    disableComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scheduler_.stopAll(*b);
+        scheduler_.cancel(*b);
+    }
+    if (c.awoken_) c.onDestroy();
+}
+
+void World::destroyNow(Object& o) {
+    // Disabled first (while the hierarchy is whole), then destroyed children first.
+    if (o.scene_ && o.scene_->live_ && o.activeInHierarchy()) deactivate(o);
+    o.destroyPending_ = true;
+    std::vector<Object*> stack{&o};
+    std::vector<Object*> order;
+    while (!stack.empty()) {
+        Object* cur = stack.back();
+        stack.pop_back();
+        order.push_back(cur);
+        for (auto& ch : cur->children_)
+            stack.push_back(ch.get());
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            destroyComponentNow(*c);
+    std::unique_ptr<Object> owned = o.detach();
+    for (auto& l : lists_)
+        (void)l;
+    owned.reset();
+}
+
+void World::flushDestroyed() {
+    // Destruction can queue more destruction: loop until nothing is left.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            destroyComponentNow(*c);
+            auto& list = c->object_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objs)
+            if (Object* o = ref.get()) destroyNow(*o);
+    }
+    for (int i = 0; i < 3; ++i)
+        lists_[i].compact(i);
+    pendingStart_.erase(
+        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c == nullptr; }),
+        pendingStart_.end());
+}
+
+void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
+    for (System* s : systems_)
+        s->sceneUnloading(*active_);
+    std::unique_ptr<Scene> old = std::move(active_);
+    active_ = std::make_unique<Scene>(old->name(), old->buildIndex()); // placeholder while unloading
+    // Unload: every object of the old scene is disabled and destroyed now.
+    while (!old->roots_.empty()) {
+        Object* r = old->roots_.back().get();
+        destroyNow(*r);
+    }
+    // Starts queued for destroyed components must not run.
+    pendingStart_.clear();
+    for (auto& r : persistent_->roots_) {
+        std::vector<Object*> stack{r.get()};
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            for (auto& c : o->components_)
+                if (c->startQueued_ && !c->started_) pendingStart_.push_back(c.get());
+            for (auto& ch : o->children_)
+                stack.push_back(ch.get());
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        lists_[i].compact(i);
+    active_ = std::move(scene);
+    active_->live_ = true;
+    for (size_t i = 0; i < active_->roots_.size(); ++i) {
+        Object& r = *active_->roots_[i];
+        if (r.activeSelf_) activate(r);
+    }
+}
+
+void World::runStarts() {
+    // Starts can enable more components: run until none is pending.
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyPending_) continue;
+            if (!c->live_) continue; // starts when it is first enabled
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void World::runList(List& list, void (Behaviour::*fn)()) {
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list.items[i]) (b->*fn)();
+}
+
+void World::frame(double realDelta) {
+    inFrame_ = true;
+    Time::beginFrame(realDelta);
+    // 1. input, then actions handed to the main thread.
+    for (System* s : systems_)
+        s->beginFrame();
+    MainThread::runPending();
+    runStarts();
+    // 2. physics steps of game time.
+    if (Time::timeScale() > 0.0f) {
+        fixedAccumulator_ += Time::deltaTime();
+        int steps = 0;
+        while (fixedAccumulator_ >= Time::fixedDeltaTime - Scheduler::kEpsilon) {
+            fixedAccumulator_ -= Time::fixedDeltaTime;
+            if (++steps > kMaxStepsPerFrame) {
+                fixedAccumulator_ = 0.0;
+                break;
+            }
+            Time::setInFixedStep(true);
+            runList(lists_[kFixedList], &Behaviour::fixedUpdate);
+            for (System* s : systems_)
+                s->physicsStep(Time::fixedDeltaTime);
+            Time::setInFixedStep(false);
+        }
+    }
+    // 3. frame entry points (start first for the new ones).
+    runStarts();
+    runList(lists_[kUpdateList], &Behaviour::update);
+    // 4. sequences, then calls by name.
+    scheduler_.resumeSequences();
+    scheduler_.runDueInvokes();
+    // 5. after-frame entry points, animation.
+    runList(lists_[kLateList], &Behaviour::lateUpdate);
+    for (System* s : systems_)
+        s->afterLateUpdate();
+    // 6. drawing, removal of destroyed objects, scene loads.
+    for (System* s : systems_)
+        s->render();
+    flushDestroyed();
+    for (System* s : systems_)
+        s->endOfFrame();
+    inFrame_ = false;
+}
+
+std::vector<Behaviour*> World::liveBehaviours(uint32_t entryBit) {
+    std::vector<Behaviour*> out;
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (auto& r : scene->roots_) {
+            std::vector<Object*> stack{r.get()};
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                for (auto& c : o->components_)
+                    if (c->live_ && (c->entryMask_ & entryBit))
+                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+                for (auto& ch : o->children_)
+                    stack.push_back(ch.get());
+            }
+        }
+    return out;
+}
+
+size_t World::updateCount() const {
+    return lists_[kUpdateList].items.size() - lists_[kUpdateList].holes;
+}
+
+void World::reset() {
+    for (System* s : systems_)
+        s->sceneUnloading(*active_);
+    while (!persistent_->roots_.empty())
+        destroyNow(*persistent_->roots_.back());
+    while (!active_->roots_.empty())
+        destroyNow(*active_->roots_.back());
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    pendingStart_.clear();
+    for (int i = 0; i < 3; ++i)
+        lists_[i].compact(i);
+    scheduler_.clear();
+    MainThread::clear();
+    active_ = std::make_unique<Scene>("Untitled", -1);
+    active_->live_ = true;
+    fixedAccumulator_ = 0.0;
+    Time::reset();
+}
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#include "EngineFixture.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Object.h"
+
+#include <set>
+
+using namespace engine;
+
+using TransformTest = EngineFixture;
+
+TEST_F(TransformTest, WorldAndLocalPlacementThroughTheHierarchy) {
+    Object* parent = Object::create("parent");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().setLocalEulerAngles({0, 90, 0});
+    parent->transform().localScale = {2, 2, 2};
+    Object* child = Object::create("child", parent);
+    child->transform().localPosition = {0, 0, 1};
+    // Yaw 90 turns forward (+Z) into +X; scale 2 doubles the offset.
+    EXPECT_NEAR(glm::distance(child->transform().position(), glm::vec3(12, 0, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(child->transform().forward(), glm::vec3(1, 0, 0)), 0, 1e-4);
+
+    child->transform().setPosition({10, 5, 0});
+    EXPECT_NEAR(glm::distance(child->transform().localPosition, glm::vec3(0, 2.5f, 0)), 0, 1e-4);
+
+    // Re-parenting keeps the world placement unless told otherwise.
+    child->setParent(nullptr);
+    EXPECT_NEAR(glm::distance(child->transform().position(), glm::vec3(10, 5, 0)), 0, 1e-4);
+    EXPECT_NEAR(child->transform().eulerAngles().y, 90, 1e-3);
+    child->setParent(parent, false);
+    EXPECT_NEAR(glm::distance(child->transform().localPosition, glm::vec3(10, 5, 0)), 0, 1e-4);
+
+    Object* grand = Object::create("grand", child);
+    EXPECT_EQ(parent->findChild("child/grand"), grand);
+    EXPECT_EQ(parent->transform().getChild(0), &child->transform());
+    EXPECT_EQ(grand->transform().root(), &parent->transform());
+    grand->setParent(grand->parent()->parent()); // fine
+    parent->setParent(grand);                    // a cycle is refused
+    EXPECT_EQ(parent->parent(), nullptr);
+}
+
+TEST(Maths, EulerRoundTripsAndRotationHelpers) {
+    for (glm::vec3 e :
+         {glm::vec3(10, 20, 30), glm::vec3(80, 200, 350), glm::vec3(0, 359, 0), glm::vec3(300, 45, 10)}) {
+        const glm::vec3 back = maths::eulerAngles(maths::euler(e));
+        EXPECT_LT(maths::angle(maths::euler(back), maths::euler(e)), 1e-2) << e.x << " " << e.y << " " << e.z;
+    }
+    const glm::quat look = maths::lookRotation({1, 0, 0});
+    EXPECT_NEAR(glm::distance(look * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)), 0, 1e-5);
+    const glm::quat a = maths::euler({0, 0, 0}), b = maths::euler({0, 90, 0});
+    EXPECT_NEAR(maths::angle(maths::slerp(a, b, 0.5f), maths::euler({0, 45, 0})), 0, 1e-2);
+    EXPECT_NEAR(maths::angle(maths::nlerp(a, b, 0.5f), maths::euler({0, 45, 0})), 0, 1e-2);
+    EXPECT_NEAR(maths::angle(maths::rotateTowards(a, b, 30), maths::euler({0, 30, 0})), 0, 1e-2);
+}
+
+TEST(Maths, SmoothDampReachesTheTargetWithoutOvershoot) {
+    float v = 0, x = 0;
+    float maxSeen = 0;
+    for (int i = 0; i < 600; ++i) {
+        x = maths::smoothDamp(x, 10, v, 0.3f, 1.0f / 60.0f);
+        maxSeen = std::max(maxSeen, x);
+    }
+    EXPECT_NEAR(x, 10, 1e-3);
+    EXPECT_LE(maxSeen, 10.0f);
+    float v2 = 0;
+    EXPECT_LE(maths::smoothDamp(0, 100, v2, 1.0f, 0.1f, 5.0f), 0.5f + 1e-4f); // speed limit
+}
+
+TEST(RandomTest, RangesHonourTheirEnds) {
+    Random::seed(42);
+    std::set<int> ints;
+    bool low = false, high = false;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = Random::range(0, 3);
+        ASSERT_TRUE(n >= 0 && n < 3);
+        ints.insert(n);
+        const float f = Random::range(1.0f, 2.0f);
+        ASSERT_TRUE(f >= 1.0f && f <= 2.0f);
+        low |= f == 1.0f;
+        high |= f == 2.0f;
+    }
+    EXPECT_EQ(ints.size(), 3u);
+    EXPECT_EQ(Random::range(5, 5), 5);
+    Random::seed(42);
+    const int first = Random::range(0, 1000000);
+    Random::seed(42);
+    EXPECT_EQ(Random::range(0, 1000000), first);
+    (void)low;
+    (void)high;
+}
+
+namespace {
+struct Listener {
+    std::vector<std::string>* out;
+    std::string name;
+    void hit() { out->push_back(name); }
+};
+} // namespace
+
+TEST(EventTest, SubscribersRunInOrderAndLeaveByIdentity) {
+    std::vector<std::string> out;
+    Event<> ev;
+    ev.raise(); // nobody listening: nothing happens
+    Listener a{&out, "a"}, b{&out, "b"};
+    ev.add(&a, &Listener::hit);
+    ev.add(&b, &Listener::hit);
+    ev.add(&a, &Listener::hit);
+    ev.raise();
+    EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "a"}));
+    out.clear();
+    ev.remove(&a, &Listener::hit); // one subscription of a goes
+    ev.raise();
+    EXPECT_EQ(out, (std::vector<std::string>{"a", "b"}));
+    out.clear();
+    Listener c{&out, "c"};
+    ev.remove(&c, &Listener::hit); // not subscribed: no effect
+    ev.remove(&a, &Listener::hit);
+    ev.remove(&b, &Listener::hit);
+    ev.raise();
+    EXPECT_TRUE(out.empty());
+}

@@ -1,0 +1,208 @@
+#include "EngineFixture.h"
+#include "TestComponents.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+class SceneTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SceneManager::setBuildList({"Alpha", "Beta"});
+        journal().clear();
+        KeptService::instance = nullptr;
+    }
+    int count(const std::string& entry) {
+        return static_cast<int>(std::count(journal().begin(), journal().end(), entry));
+    }
+};
+struct Loader : Behaviour {
+    void update() override {
+        SceneManager::loadScene("Beta");
+        stillHere = SceneManager::activeSceneName() == "Alpha";
+    }
+    static inline bool stillHere = false;
+};
+} // namespace
+
+TEST_F(SceneTest, LoadsObjectsFieldsAndReferences) {
+    SceneManager::loadSceneNow("Alpha");
+    EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
+    EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 0);
+    Object* root = Object::find("Root");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->tag, "Player");
+    EXPECT_NEAR(root->transform().eulerAngles().y, 90.0f, 1e-3);
+    Object* child = root->findChild("Child");
+    EXPECT_NEAR(glm::distance(child->transform().position(), glm::vec3(2, 2, 3)), 0.0f,
+                1e-4); // rotated offset
+
+    auto* h = root->getComponent<Holder>();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->i, 7);
+    EXPECT_FLOAT_EQ(h->x, 2.5f);
+    EXPECT_TRUE(h->flag);
+    EXPECT_EQ(h->text, "hi");
+    EXPECT_EQ(h->mood, Mood::Sleepy);
+    EXPECT_FLOAT_EQ(h->colour.g, 128.0f / 255.0f);
+    EXPECT_EQ(h->names, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(h->tunings.size(), 1u);
+    EXPECT_EQ(h->tunings[0].steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(h->other.get(), root->findChild("Child/Leaf"));
+    EXPECT_EQ(h->recorder.get(), child->getComponent<Recorder>());
+    ASSERT_TRUE(h->prefab);
+
+    h->onPress.invoke();
+    EXPECT_EQ(child->getComponent<Recorder>()->count, 5);
+    EXPECT_FALSE(root->findChild("Child/Leaf")->activeSelf());
+
+    // Inactive objects are built but do not run.
+    EXPECT_EQ(count("hidden.awake"), 0);
+    EXPECT_EQ(Object::find("Hidden"), nullptr);
+    EXPECT_TRUE(root->findChild("Hidden"));
+
+    // The placed template resolves its own references against itself.
+    Object* coin = Object::find("PlacedCoin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->getComponent<Holder>()->other.get(), coin->findChild("Shine"));
+    EXPECT_FLOAT_EQ(coin->transform().position().x, 5.0f);
+}
+
+TEST_F(SceneTest, CreatedAndEnabledForEveryObjectBeforeAnyStart) {
+    SceneManager::loadSceneNow("Alpha");
+    frames(1);
+    const auto firstStart = std::find(journal().begin(), journal().end(), "root.start");
+    const auto lastEnable = std::find(journal().begin(), journal().end(), "child.enable");
+    ASSERT_NE(firstStart, journal().end());
+    EXPECT_LT(lastEnable - journal().begin(), firstStart - journal().begin());
+}
+
+TEST_F(SceneTest, RefsTestAbsentAfterDestroyAndAfterASceneChange) {
+    SceneManager::loadSceneNow("Alpha");
+    Ref<Object> leaf = Object::find("Leaf");
+    Ref<Recorder> rec = Object::find("Root")->getComponent<Recorder>();
+    ASSERT_TRUE(leaf && rec);
+    Object::destroy(leaf.get());
+    EXPECT_TRUE(leaf); // removed at the end of the frame
+    frames(1);
+    EXPECT_FALSE(leaf);
+    EXPECT_TRUE(rec);
+    SceneManager::loadSceneNow("Beta");
+    EXPECT_FALSE(rec);
+    EXPECT_EQ(count("root.disable"), 1);
+    EXPECT_EQ(count("root.destroy"), 1);
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveLoadsAndTheFirstInstanceWins) {
+    SceneManager::loadSceneNow("Alpha");
+    ASSERT_TRUE(KeptService::instance);
+    EXPECT_EQ(KeptService::instance->serial, 1);
+    std::vector<std::string> unloaded;
+    SceneManager::sceneUnloaded().add(&unloaded, [&](const std::string& n) { unloaded.push_back(n); });
+    SceneManager::loadSceneNow("Beta");
+    frames(1);
+    SceneManager::sceneUnloaded().remove(&unloaded);
+    EXPECT_EQ(unloaded, std::vector<std::string>{"Alpha"});
+    ASSERT_TRUE(KeptService::instance);
+    EXPECT_EQ(KeptService::instance->serial, 1);
+    int services = 0;
+    for (Object* r : Object::roots())
+        services += r->name == "Service";
+    EXPECT_EQ(services, 1); // the copy in Beta destroyed itself
+    EXPECT_TRUE(Object::find("BetaRoot"));
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndHoldsActivation) {
+    SceneManager::loadSceneNow("Alpha");
+    auto load = SceneManager::loadSceneAsync(1);
+    load->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(load->progress(), 0.0f);
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        frames(1);
+        seen.push_back(load->progress());
+    }
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0.0f);
+    EXPECT_FLOAT_EQ(seen.back(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
+    load->allowSceneActivation = true;
+    frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Beta");
+    EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+}
+
+TEST_F(SceneTest, LoadDuringAFrameHappensAtItsEnd) {
+    SceneManager::loadSceneNow("Alpha");
+    Object::create("loader")->addComponent<Loader>();
+    frames(1);
+    EXPECT_TRUE(Loader::stillHere);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Beta");
+    EXPECT_FALSE(SceneManager::loadScene("Nowhere"));
+    EXPECT_TRUE(Log::contains("Nowhere"));
+}
+
+TEST_F(SceneTest, TemplatesInstantiateAsChildOrAtAPlace) {
+    SceneManager::loadSceneNow("Alpha");
+    auto* h = Object::find("Root")->getComponent<Holder>();
+    Object* parent = Object::find("Child");
+    Object* a = h->prefab->instantiate(parent);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_EQ(a->getComponent<Holder>()->other.get(), a->findChild("Shine"));
+    Object* b = h->prefab->instantiate(glm::vec3(0, 5, 0), glm::quat(1, 0, 0, 0));
+    EXPECT_FLOAT_EQ(b->transform().position().y, 5.0f);
+    EXPECT_EQ(Object::findObjectsWithTag("Coin").size(), 3u);
+}
+
+TEST_F(SceneTest, SceneFileErrorsNameTheFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "object \"A\": unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "i": "x"}]}]}]})",
+         "object \"A/B\": component Holder: field \"i\": expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spead": 1}]}]})",
+         "unknown field \"spead\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "@A/Missing"}]}]})",
+         "field \"other\": reference \"@A/Missing\" resolves to nothing"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "recorder": "@A"}]}]})",
+         "without a component of the field's type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Happy"}]}]})",
+         "unknown value \"Happy\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tunings": [{"speed": 1, "x": 2}]}]}]})",
+         "field \"tunings[0]\": unknown field \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Holder", "onPress": [{"target": "@A:Recorder", "op": "Fly"}]}]}]})",
+         "Recorder has no operation \"Fly\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key \"colour\""},
+        {R"({"objects": [{"name": "A", )", "damaged JSON"},
+    };
+    const std::string file = testing::TempDir() + "bad_scene.json";
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.json;
+        try {
+            SceneLoader::loadScene(file, "bad", -1);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const SceneError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(file), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+    // A failed load leaves the running scene alone.
+    SceneManager::loadSceneNow("Alpha");
+    EXPECT_FALSE(SceneManager::loadScene(file));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
+}

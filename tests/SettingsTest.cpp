@@ -1,0 +1,291 @@
+#include "engine/core/Settings.h"
+#include "engine/core/Log.h"
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::Settings;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out << bytes;
+}
+
+std::vector<fs::path> damagedCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (auto name = entry.path().filename().string();
+            name.starts_with("settings.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    return found;
+}
+
+// Each test gets its own data folder and store file.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "parkour-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "settings.db";
+        Settings::close();
+        Settings::setDataDir(dir);
+    }
+    void TearDown() override {
+        Settings::close();
+        Settings::setDataDir({});
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    fs::path file;
+};
+
+using Value = std::variant<int, float, std::string>;
+
+struct RoundTrip {
+    const char* key;
+    Value value;
+};
+
+class SettingsRoundTrip : public SettingsTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+// A value reads back with its own type after a write and after a reopen, the other getters give
+// their defaults, and the dump shows it with its JSON type.
+TEST_P(SettingsRoundTrip, KeepsValueAndType) {
+    const auto& [key, value] = GetParam();
+    ASSERT_TRUE(Settings::open(file));
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) Settings::setInt(key, v);
+            if constexpr (std::is_same_v<T, float>) Settings::setFloat(key, v);
+            if constexpr (std::is_same_v<T, std::string>) Settings::setString(key, v);
+        },
+        value);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after the write" : "after a reopen");
+        EXPECT_TRUE(Settings::hasKey(key));
+        if (auto* i = std::get_if<int>(&value)) {
+            EXPECT_EQ(Settings::getInt(key, 77), *i);
+            EXPECT_EQ(Settings::getFloat(key, 7.5f), 7.5f);
+            EXPECT_EQ(Settings::getString(key, "def"), "def");
+            EXPECT_TRUE(Settings::all()[key].is_number_integer());
+            EXPECT_EQ(Settings::all()[key].get<int>(), *i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            EXPECT_EQ(Settings::getFloat(key, 7.5f), *f);
+            EXPECT_EQ(Settings::getInt(key, 77), 77);
+            EXPECT_EQ(Settings::getString(key, "def"), "def");
+            EXPECT_TRUE(Settings::all()[key].is_number_float());
+            EXPECT_EQ(Settings::all()[key].get<float>(), *f);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            EXPECT_EQ(Settings::getString(key, "def"), s);
+            EXPECT_EQ(Settings::getInt(key, 77), 77);
+            EXPECT_EQ(Settings::getFloat(key, 7.5f), 7.5f);
+            EXPECT_TRUE(Settings::all()[key].is_string());
+            EXPECT_EQ(Settings::all()[key].get<std::string>(), s);
+        }
+        Settings::close();
+        ASSERT_TRUE(Settings::open(file));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsRoundTrip,
+    ::testing::Values(RoundTrip{"coins", 0}, RoundTrip{"coins", -250}, RoundTrip{"go", INT_MAX},
+                      RoundTrip{"go", INT_MIN}, RoundTrip{"SetVolume", 0.1f}, RoundTrip{"SetVolume", -3.5f},
+                      RoundTrip{"SetVolume", 1.0f}, RoundTrip{"f", std::numeric_limits<float>::max()},
+                      RoundTrip{"f", std::numeric_limits<float>::denorm_min()},
+                      RoundTrip{"PlayerName", std::string()},
+                      RoundTrip{"PlayerName", std::string("Ana ñ 日本")},
+                      RoundTrip{"nul", std::string("a\0b", 3)},
+                      RoundTrip{"x'); DROP TABLE settings;--", std::string("'; DELETE FROM settings;--")}));
+
+TEST_F(SettingsTest, MissingKeysGiveTheDefault) {
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::getInt("Level"), 0);
+    EXPECT_EQ(Settings::getInt("Level", 1), 1);
+    EXPECT_EQ(Settings::getFloat("SetVolume"), 0.f);
+    EXPECT_EQ(Settings::getFloat("SetVolume", 0.5f), 0.5f);
+    EXPECT_EQ(Settings::getString("sound"), "");
+    EXPECT_EQ(Settings::getString("sound", "on"), "on");
+    EXPECT_FALSE(Settings::hasKey("sound"));
+    EXPECT_EQ(Settings::all(), nlohmann::json::object());
+}
+
+TEST_F(SettingsTest, WritingAnotherTypeReplacesTheValue) {
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("k", 5);
+    Settings::setString("k", "five");
+    EXPECT_EQ(Settings::getInt("k", -1), -1);
+    EXPECT_EQ(Settings::getString("k"), "five");
+    Settings::setFloat("k", 5.5f);
+    EXPECT_EQ(Settings::getString("k", "none"), "none");
+    EXPECT_EQ(Settings::getFloat("k"), 5.5f);
+    EXPECT_EQ(Settings::all().size(), 1u);
+
+    Settings::setFloat("k", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Settings::getFloat("k"), 5.5f);
+    EXPECT_TRUE(Log::contains("NaN cannot be stored under \"k\""));
+}
+
+TEST_F(SettingsTest, KeysAreCaseSensitiveAndExact) {
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("removeads", 1);
+    Settings::setInt("removeads_", 5);
+    Settings::setString("RemoveAds", "true");
+    Settings::setString("UnlockedPlayer1", "Purchased");
+    EXPECT_EQ(Settings::getInt("removeads"), 1);
+    EXPECT_EQ(Settings::getInt("removeads_"), 5);
+    EXPECT_EQ(Settings::getString("RemoveAds"), "true");
+    EXPECT_EQ(Settings::getInt("RemoveAds", -1), -1);
+    EXPECT_FALSE(Settings::hasKey("REMOVEADS"));
+    EXPECT_FALSE(Settings::hasKey("removeads "));
+    EXPECT_FALSE(Settings::hasKey("UnlockedPlayer12"));
+    EXPECT_EQ(Settings::all().size(), 4u);
+}
+
+TEST_F(SettingsTest, DeleteKeyAndDeleteAll) {
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("a", 1);
+    Settings::setFloat("b", 2.f);
+    Settings::setString("c", "3");
+    Settings::deleteKey("a");
+    Settings::deleteKey("missing");
+    EXPECT_FALSE(Settings::hasKey("a"));
+    EXPECT_EQ(Settings::getInt("a", 9), 9);
+    EXPECT_TRUE(Settings::hasKey("b"));
+    Settings::deleteAll();
+    Settings::close();
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::all(), nlohmann::json::object());
+}
+
+TEST_F(SettingsTest, OpensTheDefaultStoreLazilyInTheDataFolder) {
+    Settings::setInt("go", 3);
+    EXPECT_EQ(Settings::file(), file);
+    Settings::close();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(Settings::getInt("go"), 3);
+}
+
+TEST_F(SettingsTest, DefaultDataFolderFollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    Settings::setDataDir({});
+    fs::path got = Settings::dataDir();
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(got, dir / "xdg" / "parkour");
+    EXPECT_TRUE(fs::is_directory(got));
+}
+
+// The write must be on disk when setInt returns: a child killed right after it loses nothing.
+TEST_F(SettingsTest, WriteSurvivesSigkillRightAfterIt) {
+    Settings::close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings::open(file);
+        Settings::setInt("coins", 4321);
+        Settings::setString("PlayerName", "Ana");
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::getInt("coins"), 4321);
+    EXPECT_EQ(Settings::getString("PlayerName"), "Ana");
+}
+
+enum class Damage { Garbage, ForeignSchema, CorruptPage };
+
+class SettingsDamaged : public SettingsTest, public ::testing::WithParamInterface<Damage> {};
+
+// A damaged store is moved aside unchanged, the log names both files, and a new store works.
+TEST_P(SettingsDamaged, IsMovedAsideAndANewStoreStarts) {
+    switch (GetParam()) {
+    case Damage::Garbage:
+        writeBytes(file, "this is not a database\x01\x02\xff\xfe\n");
+        writeBytes(file.string() + "-wal", "wal bytes");
+        break;
+    case Damage::ForeignSchema: {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (a, b); INSERT INTO settings VALUES (1, 2)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        break;
+    }
+    case Damage::CorruptPage:
+        ASSERT_TRUE(Settings::open(file));
+        for (int i = 0; i < 300; ++i)
+            Settings::setString("key" + std::to_string(i), std::string(40, 'v'));
+        Settings::close();
+        ASSERT_GT(fs::file_size(file), 3 * 4096u);
+        writeBytes(file, std::string(4096, '\xa5'), 2 * 4096);
+        break;
+    }
+    const std::string before = readBytes(file);
+    Settings::setInt("coins", 1); // a lazy open meets the damage, as at a launch
+
+    auto copies = damagedCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readBytes(copies[0]), before);
+    bool named = false;
+    for (const auto& e : Log::entries())
+        named |= e.level == engine::LogLevel::Error && e.text.find(file.string()) != std::string::npos &&
+                 e.text.find(copies[0].string()) != std::string::npos;
+    EXPECT_TRUE(named) << "no error line names " << file << " and " << copies[0];
+    if (GetParam() == Damage::Garbage) {
+        EXPECT_EQ(readBytes(copies[0].string() + "-wal"), "wal bytes");
+    }
+
+    EXPECT_EQ(Settings::file(), file);
+    EXPECT_EQ(Settings::all(), (nlohmann::json{{"coins", 1}}));
+    Settings::close();
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::getInt("coins"), 1);
+    EXPECT_EQ(damagedCopies(dir).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsDamaged,
+                         ::testing::Values(Damage::Garbage, Damage::ForeignSchema, Damage::CorruptPage));
+
+TEST_F(SettingsTest, SecondDamageKeepsTheFirstCopy) {
+    for (int i = 0; i < 2; ++i) {
+        Settings::close();
+        writeBytes(file, "garbage " + std::to_string(i) + std::string(600, '#'));
+        ASSERT_TRUE(Settings::open(file));
+    }
+    EXPECT_EQ(damagedCopies(dir).size(), 2u);
+}
+
+} // namespace
