@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Sequence.h"
 
 #include <string>

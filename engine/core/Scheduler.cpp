@@ -116,7 +116,7 @@ void Scheduler::schedule(Behaviour& owner, std::string_view op, double delay, do
     }
     const uint64_t id = nextInvokeId_++;
     invokes_[id] = Invoke{&owner, std::string(op), interval, repeating, Time::frameCount()};
-    invokesByOwner_[&owner].push_back(id);
+    invokesByOwner_[&owner].insert(id);
     due_.push({Time::timePrecise() + std::max(0.0, delay), id});
 }
 
@@ -132,15 +132,15 @@ void Scheduler::cancel(Behaviour& owner, std::string_view op) {
     auto it = invokesByOwner_.find(&owner);
     if (it == invokesByOwner_.end()) return;
     auto& ids = it->second;
-    ids.erase(std::remove_if(ids.begin(), ids.end(),
-                             [&](uint64_t id) {
-                                 auto inv = invokes_.find(id);
-                                 if (inv == invokes_.end()) return true;
-                                 if (inv->second.op != op) return false;
-                                 invokes_.erase(inv);
-                                 return true;
-                             }),
-              ids.end());
+    for (auto id = ids.begin(); id != ids.end();) {
+        auto inv = invokes_.find(*id);
+        if (inv != invokes_.end() && inv->second.op != op) {
+            ++id;
+            continue;
+        }
+        if (inv != invokes_.end()) invokes_.erase(inv);
+        id = ids.erase(id);
+    }
     if (ids.empty()) invokesByOwner_.erase(it);
 }
 
@@ -182,7 +182,7 @@ void Scheduler::runDueInvokes() {
         } else {
             invokes_.erase(it);
             auto& ids = invokesByOwner_[owner];
-            ids.erase(std::remove(ids.begin(), ids.end(), d.id), ids.end());
+            ids.erase(d.id);
             if (ids.empty()) invokesByOwner_.erase(owner);
         }
         owner->callOp(op);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -74,7 +75,7 @@ private:
     bool resuming_ = false;
 
     std::unordered_map<uint64_t, Invoke> invokes_;
-    std::unordered_map<const Behaviour*, std::vector<uint64_t>> invokesByOwner_;
+    std::unordered_map<const Behaviour*, std::unordered_set<uint64_t>> invokesByOwner_;
     std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due_;
     uint64_t nextInvokeId_ = 1;
 };
