@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/app/EngineSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,7 +19,10 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override {
+        engine::installEngineSystems();
         engine::World::get().reset();
+        engine::Input::reset();
+        engine::Input::setScreenSize(1280, 720);
         engine::SceneManager::reset();
         engine::SceneManager::setAssetsDir(PARKOUR_TEST_FIXTURES);
         engine::Log::clear();

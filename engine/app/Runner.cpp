@@ -1,7 +1,9 @@
 #include "engine/app/Runner.h"
 
+#include "engine/app/EngineSystems.h"
 #include "engine/app/Presentation.h"
 #include "engine/app/ScriptPlayer.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Device.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,9 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     if (!o.dataDir.empty()) Settings::setDataDir(o.dataDir);
     Settings::openDefault();
+    installEngineSystems();
+    AudioDevice::init(o.headless);
+    Input::setScreenSize(o.width, o.height);
     Random::seed(o.seed);
     if (o.headless) Device::setOpenUrlEnabled(false);
 
@@ -128,6 +134,7 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         out << state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     if (presentation) presentation->close();
     World::get().reset();
+    AudioDevice::shutdown();
     Settings::close();
     return status;
 }

@@ -22,15 +22,17 @@ void BoundEvent::removeAllListeners() {
     listeners_.clear();
 }
 
-void BoundEvent::invoke() {
+void BoundEvent::invoke(const OpArg& dynamicArg) {
     const auto bound = bindings; // a binding may change this event
     for (const Binding& b : bound) {
         if (b.component) {
-            if (!Ops::call(*b.component, b.op, b.arg))
+            const OpArg& arg = std::holds_alternative<std::monostate>(b.arg) ? dynamicArg : b.arg;
+            if (!Ops::call(*b.component, b.op, arg))
                 Log::error("Bound operation " + b.component->typeName() + "." + b.op + " not found");
         } else if (b.object) {
             if (b.op == "SetActive")
-                b.object->setActive(opArgBool(b.arg));
+                b.object->setActive(
+                    opArgBool(std::holds_alternative<std::monostate>(b.arg) ? dynamicArg : b.arg));
             else
                 Log::error("Unknown object operation \"" + b.op + "\"");
         } else {

@@ -31,8 +31,9 @@ public:
     void removeAllListeners();
     size_t listenerCount() const { return listeners_.size(); }
 
-    // Scene bindings first, then listeners, in the order they were added.
-    void invoke();
+    // Scene bindings first, then listeners, in the order they were added. Bindings written without an
+    // argument of their own receive `dynamicArg` (a slider's value, say).
+    void invoke(const OpArg& dynamicArg = {});
 
 private:
     struct Listener {

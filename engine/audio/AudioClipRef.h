@@ -1,0 +1,20 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class AudioClip;
+class Fields;
+
+// A field naming a clip of the clip library ("Click", "MenuMusic", ...).
+struct AudioClipRef {
+    std::string name;
+    const AudioClip* clip = nullptr;
+    explicit operator bool() const { return clip != nullptr; }
+};
+
+void read(Fields& f, const nlohmann::json& j, AudioClipRef& v);
+void write(nlohmann::json& j, const AudioClipRef& v);
+
+} // namespace engine

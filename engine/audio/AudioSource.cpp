@@ -1,0 +1,78 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(AudioSource);
+
+void read(Fields& f, const nlohmann::json& j, AudioClipRef& v) {
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
+    if (!j.is_string()) f.fail("expected the name of a clip, found " + j.dump());
+    v.name = j.get<std::string>();
+    v.clip = ClipLibrary::get(v.name);
+    if (!v.clip) f.fail("there is no clip named \"" + v.name + "\"");
+}
+
+void write(nlohmann::json& j, const AudioClipRef& v) {
+    j = v.name;
+}
+
+void AudioSource::fields(Fields& f) {
+    f("clip", clip);
+    f("volume", volume);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+    f("mute", mute);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+    stop();
+}
+
+void AudioSource::update() {
+    // Volume and mute changes apply to the voice that plays.
+    const float v = mute ? 0.0f : volume;
+    if (voice_ && v != appliedVolume_) {
+        AudioDevice::setVolume(voice_, v);
+        appliedVolume_ = v;
+    }
+}
+
+void AudioSource::play() {
+    stop();
+    if (!clip.clip) return;
+    appliedVolume_ = mute ? 0.0f : volume;
+    voice_ = AudioDevice::play(*clip.clip, loop, appliedVolume_);
+}
+
+void AudioSource::stop() {
+    if (voice_) AudioDevice::stop(voice_);
+    voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    return voice_ && AudioDevice::isPlaying(voice_);
+}
+
+void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
+    if (c) AudioDevice::playOneShot(*c, (mute ? 0.0f : volume) * volumeScale);
+}
+
+void AudioSource::setClip(const AudioClip* c) {
+    clip.clip = c;
+    clip.name = c ? c->name() : std::string();
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/World.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+// Starts each frame's input (edges, touches, smoothed axes) and plays scripted touch drags.
+class InputSystem : public System {
+public:
+    void beginFrame() override;
+
+    // A touch at `from`, dragged to `to` over `seconds` of real time, then lifted.
+    static void drag(glm::vec2 from, glm::vec2 to, float seconds);
+
+private:
+    struct Drag {
+        glm::vec2 from, to;
+        float seconds;
+        float elapsed = 0;
+        int finger;
+        bool begun = false;
+    };
+    static std::vector<Drag>& drags();
+};
+
+} // namespace engine

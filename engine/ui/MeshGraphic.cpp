@@ -1,0 +1,9 @@
+#include "engine/ui/MeshGraphic.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(MeshGraphic);
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(RectTransform);
+
+void RectTransform::fields(Fields& f) {
+    f("anchorMin", anchorMin);
+    f("anchorMax", anchorMax);
+    f("pivot", pivot);
+    f("sizeDelta", sizeDelta);
+    f("anchoredPosition", anchoredPosition);
+}
+
+Canvas* RectTransform::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
+
+UiRect RectTransform::rect() const {
+    if (Canvas* own = object().getComponent<Canvas>()) {
+        const glm::vec2 s = own->size();
+        return {0, 0, s.x, s.y};
+    }
+    UiRect parentRect;
+    if (Object* p = object().parent()) {
+        if (auto* prt = p->getComponent<RectTransform>())
+            parentRect = prt->rect();
+        else if (Canvas* c = canvas())
+            parentRect = {0, 0, c->size().x, c->size().y};
+    }
+    const glm::vec2 pmin = parentRect.min(), psize = parentRect.size();
+    const glm::vec2 aMin = pmin + anchorMin * psize;
+    const glm::vec2 aMax = pmin + anchorMax * psize;
+    const glm::vec2 size = (aMax - aMin) + sizeDelta;
+    const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    const glm::vec2 origin = pivotPos - size * pivot;
+    return {origin.x, origin.y, size.x, size.y};
+}
+
+UiRect RectTransform::screenRect() const {
+    const UiRect r = rect();
+    const Canvas* c = canvas();
+    const float s = c ? c->scaleFactor() : 1.0f;
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+void RectTransform::stretch() {
+    anchorMin = glm::vec2(0.0f);
+    anchorMax = glm::vec2(1.0f);
+    sizeDelta = glm::vec2(0.0f);
+    anchoredPosition = glm::vec2(0.0f);
+}
+
+} // namespace engine

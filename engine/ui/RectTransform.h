@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Canvas;
+
+// Placement of a widget inside its parent's rectangle: anchors (fractions of the parent), a pivot
+// (fraction of itself), a size added to the anchors' span and an offset of the pivot from the anchors.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchoredPosition{0.0f};
+
+    void fields(Fields& f) override;
+
+    // In canvas units from the canvas's bottom-left corner; a canvas covers its whole size.
+    UiRect rect() const;
+    // In screen pixels from the bottom-left corner.
+    UiRect screenRect() const;
+    // The nearest canvas at or above this object.
+    Canvas* canvas() const;
+
+    // Stretches over the whole parent.
+    void stretch();
+};
+
+} // namespace engine
