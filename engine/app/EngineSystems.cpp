@@ -1,5 +1,6 @@
 #include "engine/app/EngineSystems.h"
 
+#include "engine/ads/AdPresenter.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -11,10 +12,12 @@ namespace engine {
 void installEngineSystems() {
     static InputSystem input;
     static UiEvents ui;
+    static ads::AdPresenter adsOnScreen;
     static bool done = false;
     if (done) return;
     done = true;
     World::get().addSystem(&input);
+    World::get().addSystem(&adsOnScreen);
     World::get().addSystem(&ui);
 
     auto& h = ScriptPlayer::hooks();

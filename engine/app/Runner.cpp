@@ -1,5 +1,8 @@
 #include "engine/app/Runner.h"
 
+#include "engine/ads/AdDisplay.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/analytics/App.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/Presentation.h"
 #include "engine/app/ScriptPlayer.h"
@@ -77,6 +80,9 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.dataDir.empty()) Settings::setDataDir(o.dataDir);
     Settings::openDefault();
     installEngineSystems();
+    ads::AdNetwork::configure(Settings::dataDir());
+    ads::AdNetwork::setReachabilityProbe(&Device::internetReachable);
+    analytics::App::configure(Settings::dataDir());
     AudioDevice::init(o.headless);
     Input::setScreenSize(o.width, o.height);
     Random::seed(o.seed);
@@ -134,6 +140,8 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         out << state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     if (presentation) presentation->close();
     World::get().reset();
+    ads::AdNetwork::waitIdle();
+    ads::AdDisplay::reset();
     AudioDevice::shutdown();
     Settings::close();
     return status;

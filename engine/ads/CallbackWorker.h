@@ -1,0 +1,43 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace engine::ads {
+
+// One worker thread that runs callbacks after a delay in real seconds, as an outside SDK calls back
+// from a thread of its own. Callbacks due at the same moment run in the order they were posted.
+// A callback that throws is logged and the worker goes on.
+class CallbackWorker {
+public:
+    explicit CallbackWorker(std::string name);
+    ~CallbackWorker(); // drops what is still pending and joins the thread
+    CallbackWorker(const CallbackWorker&) = delete;
+    CallbackWorker& operator=(const CallbackWorker&) = delete;
+
+    void post(double delaySeconds, std::function<void()> callback);
+    // Blocks until nothing is pending or running. Never call it from a callback.
+    void waitIdle();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void run();
+
+    std::string name_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> queue_;
+    uint64_t nextSequence_ = 0;
+    bool running_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace engine::ads
