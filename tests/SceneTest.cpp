@@ -103,6 +103,10 @@ TEST_F(SceneTest, KeptObjectsSurviveLoadsAndTheFirstInstanceWins) {
     SceneManager::loadSceneNow("Alpha");
     ASSERT_TRUE(KeptService::instance);
     EXPECT_EQ(KeptService::instance->serial, 1);
+    frames(1);
+    // The root after the one that moved itself to the kept objects still runs.
+    EXPECT_EQ(count("after.awake"), 1);
+    EXPECT_EQ(count("after.start"), 1);
     std::vector<std::string> unloaded;
     SceneManager::sceneUnloaded().add(&unloaded, [&](const std::string& n) { unloaded.push_back(n); });
     SceneManager::loadSceneNow("Beta");

@@ -210,10 +210,12 @@ void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
         lists_[i].compact(i);
     active_ = std::move(scene);
     active_->live_ = true;
-    for (size_t i = 0; i < active_->roots_.size(); ++i) {
-        Object& r = *active_->roots_[i];
-        if (r.activeSelf_) activate(r);
-    }
+    // A root may move itself to the kept objects while it starts: go by a snapshot of the roots.
+    std::vector<Ref<Object>> roots;
+    for (auto& r : active_->roots_)
+        roots.emplace_back(r.get());
+    for (auto& ref : roots)
+        if (Object* r = ref.get(); r && r->activeSelf_ && !r->destroyPending_) activate(*r);
 }
 
 void World::runStarts() {

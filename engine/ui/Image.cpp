@@ -10,7 +10,7 @@ ENGINE_COMPONENT(Image);
 void Image::fields(Fields& f) {
     Graphic::fields(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", type); // "type" names the component in scene files
     f("fillMethod", fillMethod);
     f("fillAmount", fillAmount);
     f("preserveAspect", preserveAspect);
