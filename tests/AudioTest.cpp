@@ -3,11 +3,13 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 
+#include "ScopedEnv.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -20,17 +22,6 @@ using engine::Tone;
 using engine::Wave;
 
 namespace {
-
-// Sets an environment variable for one scope and restores it after.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) saved = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { saved ? setenv(name, saved->c_str(), 1) : unsetenv(name); }
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 const AudioClip& clip(const char* name) {
     const AudioClip* c = ClipLibrary::get(name);

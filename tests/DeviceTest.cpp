@@ -1,25 +1,16 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 
+#include "ScopedEnv.h"
 #include <cstdlib>
 #include <ctime>
+
 #include <gtest/gtest.h>
 
 using engine::Device;
 using engine::Log;
 
 namespace {
-
-// Sets an environment variable for one scope and restores it after.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) saved = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { saved ? setenv(name, saved->c_str(), 1) : unsetenv(name); }
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 class DeviceTest : public ::testing::Test {
 protected:
