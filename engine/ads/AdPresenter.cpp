@@ -1,6 +1,7 @@
 #include "engine/ads/AdPresenter.h"
 
 #include "engine/ads/AdDisplay.h"
+#include "engine/ads/CallbackWorker.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -53,6 +54,8 @@ const char* formatName(AdFormat f) {
 } // namespace
 
 void AdPresenter::beginFrame() {
+    // What the services' workers owe by now reaches the main-thread queue before it runs.
+    CallbackWorker::advance(Time::realtimeSinceStartup());
     AdDisplay::advance(Time::unscaledDeltaTime());
     syncOverlay();
     syncBanners();

@@ -2,13 +2,61 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <vector>
 
 namespace engine::ads {
 
-CallbackWorker::CallbackWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {}
+namespace {
+std::atomic<bool> clockDriven{false};
+std::atomic<double> drivenSeconds{0.0};
+std::mutex workersMutex;
+std::vector<CallbackWorker*>& workers() {
+    static std::vector<CallbackWorker*> list;
+    return list;
+}
+} // namespace
+
+double CallbackWorker::now() {
+    if (clockDriven) return drivenSeconds;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void CallbackWorker::driveClock(bool driven) {
+    drivenSeconds = 0.0;
+    clockDriven = driven;
+    std::lock_guard lock(workersMutex);
+    for (CallbackWorker* w : workers())
+        w->wake_.notify_all();
+}
+
+bool CallbackWorker::duePending(double at) const {
+    return running_ || (!queue_.empty() && queue_.begin()->first.first <= at);
+}
+
+void CallbackWorker::advance(double seconds) {
+    if (!clockDriven) return;
+    drivenSeconds = std::max(drivenSeconds.load(), seconds);
+    std::lock_guard lock(workersMutex);
+    for (CallbackWorker* w : workers()) {
+        std::unique_lock wl(w->mutex_);
+        w->wake_.notify_all();
+        w->idle_.wait(wl, [w, seconds] { return w->stopping_ || !w->duePending(seconds); });
+    }
+}
+
+CallbackWorker::CallbackWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {
+    std::lock_guard lock(workersMutex);
+    workers().push_back(this);
+}
 
 CallbackWorker::~CallbackWorker() {
+    {
+        std::lock_guard lock(workersMutex);
+        workers().erase(std::remove(workers().begin(), workers().end(), this), workers().end());
+    }
     decltype(queue_) dropped; // released outside the lock, in case what they hold posts again
     {
         std::lock_guard lock(mutex_);
@@ -20,8 +68,7 @@ CallbackWorker::~CallbackWorker() {
 }
 
 void CallbackWorker::post(double delaySeconds, std::function<void()> callback) {
-    auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(delaySeconds > 0 ? delaySeconds : 0));
+    const double due = now() + (delaySeconds > 0 ? delaySeconds : 0);
     {
         std::lock_guard lock(mutex_);
         queue_.emplace(std::pair(due, nextSequence_++), std::move(callback));
@@ -42,8 +89,12 @@ void CallbackWorker::run() {
             continue;
         }
         auto first = queue_.begin();
-        if (Clock::now() < first->first.first) {
-            wake_.wait_until(lock, first->first.first);
+        const double due = first->first.first;
+        if (now() < due) {
+            if (clockDriven)
+                wake_.wait(lock); // advance() wakes it
+            else
+                wake_.wait_for(lock, std::chrono::duration<double>(due - now()));
             continue;
         }
         auto callback = std::move(first->second);
@@ -60,7 +111,7 @@ void CallbackWorker::run() {
         callback = nullptr; // release what it holds before the worker reports idle
         lock.lock();
         running_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        idle_.notify_all(); // waitIdle() and advance() check what is left
     }
     running_ = false;
     idle_.notify_all();

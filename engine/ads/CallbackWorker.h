@@ -14,6 +14,10 @@ namespace engine::ads {
 // One worker thread that runs callbacks after a delay in real seconds, as an outside SDK calls back
 // from a thread of its own. Callbacks due at the same moment run in the order they were posted.
 // A callback that throws is logged and the worker goes on.
+//
+// Delays count the wall clock, or, once the clock is driven (headless runs at a fixed frame time),
+// the run's own real time as the engine advances it: then every callback due by the new time has run
+// when advance() returns, so a run gives the same answers frame by frame.
 class CallbackWorker {
 public:
     explicit CallbackWorker(std::string name);
@@ -22,18 +26,25 @@ public:
     CallbackWorker& operator=(const CallbackWorker&) = delete;
 
     void post(double delaySeconds, std::function<void()> callback);
+
+    // Switches every worker to the run's clock (true) or back to the wall clock.
+    static void driveClock(bool driven);
+    // Moves the run's clock to `seconds` and waits until each worker has run what is due by then.
+    static void advance(double seconds);
     // Blocks until nothing is pending or running. Never call it from a callback.
     void waitIdle();
 
 private:
     using Clock = std::chrono::steady_clock;
     void run();
+    static double now();
+    bool duePending(double at) const; // with the lock held
 
     std::string name_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> queue_;
+    std::map<std::pair<double, uint64_t>, std::function<void()>> queue_;
     uint64_t nextSequence_ = 0;
     bool running_ = false;
     bool stopping_ = false;

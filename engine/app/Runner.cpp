@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdDisplay.h"
 #include "engine/ads/AdNetwork.h"
+#include "engine/ads/CallbackWorker.h"
 #include "engine/analytics/App.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/Presentation.h"
@@ -80,6 +81,8 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.dataDir.empty()) Settings::setDataDir(o.dataDir);
     Settings::openDefault();
     installEngineSystems();
+    // Headless runs count the outside services' delays in the run's own time, so they repeat exactly.
+    ads::CallbackWorker::driveClock(o.headless);
     ads::AdNetwork::configure(Settings::dataDir());
     ads::AdNetwork::setReachabilityProbe(&Device::internetReachable);
     analytics::App::configure(Settings::dataDir());
@@ -104,6 +107,12 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "parkour: " << e.what() << "\n";
         return 2;
     }
+
+    if (presentation)
+        ScriptPlayer::hooks().screenshot = [p = presentation.get()](const std::string& file) {
+            std::string why;
+            return p->screenshot(file, why) ? std::string() : why;
+        };
 
     long limit = -1;
     if (o.frames) limit = *o.frames;
@@ -138,8 +147,10 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (o.printState)
         out << state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    ScriptPlayer::hooks().screenshot = nullptr;
     if (presentation) presentation->close();
     World::get().reset();
+    ads::CallbackWorker::driveClock(false);
     ads::AdNetwork::waitIdle();
     ads::AdDisplay::reset();
     AudioDevice::shutdown();

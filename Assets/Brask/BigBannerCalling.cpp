@@ -1,0 +1,5 @@
+#include "Brask/BigBannerCalling.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_COMPONENT(BigBannerCalling);

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Event.h"
+
+// The player profile: the one process-wide object through which the game keeps the player's
+// lasting state. Every property reads or writes the settings store at the moment it is used, so
+// nothing is cached and nothing needs saving. Only CurrentMission and CurrentPlayer live in memory.
+//
+// Use: `QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + 100);`
+class QV_HiddenData {
+public:
+    static QV_HiddenData instance;
+    static QV_HiddenData& Instance() { return instance; }
+
+    // Raised after every write of the coin balance / the gem balance.
+    static inline engine::Event<> allCashUpdate;
+    static inline engine::Event<> allDaimondUpdate;
+
+    // 0-based index of the mission (modes 1 and 4) or runner level (mode 3) being played; the
+    // level shown to the player is CurrentMission + 1.
+    int CurrentMission = 1;
+    // Character index carried by one analytics event.
+    int CurrentPlayer = 2;
+
+    int Coins() const;        // "coins", 0
+    void setCoins(int value); // raises allCashUpdate
+    int Gems() const;         // "gems", 0
+    void setGems(int value);  // raises allDaimondUpdate
+    int finalPlayer() const;  // "selectedPlayer", 0
+    void setFinalPlayer(int value);
+    int finalBird() const; // "selectedBird", 0
+    void setFinalBird(int value);
+    int Mission() const; // "Level", 1
+    void setMission(int value);
+    int MissionRunner() const; // "LevelRunner", 1
+    void setMissionRunner(int value);
+    int ModeID() const; // "playMode", 1
+    void setModeID(int value);
+    int checkAd() const; // "removeads", 0
+    void setCheckAd(int value);
+
+    QV_HiddenData(const QV_HiddenData&) = delete;
+    QV_HiddenData& operator=(const QV_HiddenData&) = delete;
+
+private:
+    constexpr QV_HiddenData() = default;
+};

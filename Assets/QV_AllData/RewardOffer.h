@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The reward offer every ad-earned grant goes through: a rewarded ad when one is available (the
+// ads service runs the grant once the reward is earned), else an interstitial shown at once with
+// the grant given at once, else the ads service's no-ad message panel.
+class RewardOffer {
+public:
+    // `withInterstitial` false leaves out the interstitial branch (rewarded ad, else the message).
+    static void run(std::function<void()> grant, bool withInterstitial = true);
+    // Finishes a grant: the reward panel with its text.
+    static void showReward(const std::string& text);
+};

@@ -1,0 +1,214 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Pictures made for one renderer in one GL context. Never destroyed: at exit the context (and the GL
+// library) may be gone, so nothing here may reach GL then.
+struct Resources {
+    const Renderer* renderer = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<TextureLibrary> textures;
+    // Libraries of contexts that went without release(): their texture names must not be deleted in
+    // another context, so they are left alone for good.
+    std::vector<std::unique_ptr<TextureLibrary>> abandoned;
+    std::set<std::string> warned;
+    std::vector<Renderer::Billboard> billboards;
+    std::vector<Renderer::LinePoint> line;
+};
+
+Resources& resources() {
+    static Resources* r = new Resources;
+    return *r;
+}
+
+TextureLibrary& texturesFor(const Renderer& renderer) {
+    Resources& r = resources();
+    const SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (r.textures && (r.renderer != &renderer || r.context != context))
+        r.abandoned.push_back(std::move(r.textures));
+    if (!r.textures) {
+        r.textures = std::make_unique<TextureLibrary>();
+        r.renderer = &renderer;
+        r.context = context;
+    }
+    return *r.textures;
+}
+
+// A named picture; an unknown name (set at run time) is drawn plain, with one warning per name.
+std::shared_ptr<const Texture> picture(TextureLibrary& library, const std::string& name,
+                                       const Component& owner) {
+    if (name.empty()) return nullptr;
+    std::shared_ptr<const Texture> t = library.get(name);
+    if (!t && resources().warned.insert(name).second)
+        Log::warning(owner.typeName() + " on \"" + owner.object().path() +
+                     "\": there is no picture named \"" + name + "\"; drawn plain");
+    return t;
+}
+
+Primitive primitiveOf(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Box:
+        return Primitive::Box;
+    case MeshShape::Sphere:
+        return Primitive::Sphere;
+    case MeshShape::Capsule:
+        return Primitive::Capsule;
+    case MeshShape::Cylinder:
+        return Primitive::Cylinder;
+    case MeshShape::Plane:
+        return Primitive::Plane;
+    case MeshShape::Quad:
+        return Primitive::Quad;
+    default:
+        return Primitive::None;
+    }
+}
+
+Renderer::Lights gatherLights() {
+    Renderer::Lights lights; // the default sun when the scene has no lights
+    const auto& all = Light::allLights();
+    bool haveSun = false;
+    for (const Light* l : all) {
+        const glm::vec3 colour(l->color.r, l->color.g, l->color.b);
+        if (l->type == LightType::Directional) {
+            if (haveSun) continue; // the renderer has one sun: the first directional light
+            haveSun = true;
+            lights.sun.direction = l->transform().forward();
+            lights.sun.colour = colour;
+            lights.sun.intensity = l->intensity;
+            lights.sun.castsShadows = l->shadows;
+        } else {
+            lights.points.push_back({l->transform().position(), colour, l->range, l->intensity});
+        }
+    }
+    lights.sunEnabled = haveSun || all.empty();
+    return lights;
+}
+
+void drawMeshes(Renderer& renderer, TextureLibrary& library) {
+    for (MeshRenderer* m : MeshRenderer::allRenderers()) {
+        const glm::mat4 world = m->transform().localToWorldMatrix();
+        if (Model* model = m->model()) {
+            renderer.drawModel(*model, world, m->color.vec());
+            continue;
+        }
+        Material material = m->material();
+        material.texture = picture(library, m->texture, *m);
+        renderer.drawPrimitive(primitiveOf(m->shape), world, material);
+    }
+}
+
+void drawParticles(Renderer& renderer) {
+    auto& billboards = resources().billboards;
+    for (const ParticleSystem* ps : ParticleSystem::allSystems()) {
+        if (ps->particles().empty()) continue;
+        const glm::mat4 toWorld = ps->simulationToWorld();
+        billboards.clear();
+        for (const Particle& p : ps->particles()) {
+            glm::vec4 colour = p.color.vec();
+            if (ps->fadeOut && p.startLifetime > 0.0f)
+                colour.a *= std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+            billboards.push_back(
+                {glm::vec3(toWorld * glm::vec4(p.position, 1.0f)), colour, p.size, p.rotation});
+        }
+        renderer.drawBillboards(billboards, nullptr,
+                                ps->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha,
+                                ps->sortingOrder);
+    }
+}
+
+void drawTrailsAndLines(Renderer& renderer) {
+    auto& line = resources().line;
+    const float now = Time::time();
+    for (const TrailRenderer* t : TrailRenderer::allTrails()) {
+        line.clear();
+        // Narrowing and fading from the object (age 0) to the tail (age `time`).
+        auto add = [&](glm::vec3 position, float age) {
+            const float left = t->time > 0.0f ? std::clamp(1.0f - age / t->time, 0.0f, 1.0f) : 0.0f;
+            glm::vec4 colour = t->color.vec();
+            colour.a *= left;
+            line.push_back({position, colour, t->width * left});
+        };
+        for (const TrailRenderer::Point& p : t->points())
+            add(p.position, now - p.time);
+        const glm::vec3 head = t->transform().position();
+        if (t->emitting && !line.empty() && line.back().position != head) add(head, 0.0f);
+        renderer.drawLine(line, nullptr, t->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha,
+                          t->sortingOrder);
+    }
+    for (const LineRenderer* l : LineRenderer::allLines()) {
+        line.clear();
+        for (const glm::vec3& p : l->worldPositions())
+            line.push_back({p, l->color.vec(), l->width});
+        renderer.drawLine(line, nullptr, l->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha,
+                          l->sortingOrder);
+    }
+}
+
+void drawTextsAndSprites(Renderer& renderer, TextureLibrary& library) {
+    for (const TextMesh* t : TextMesh::allTexts()) {
+        if (t->text.empty()) continue;
+        TextStyle style;
+        style.size = t->characterSize;
+        style.colour = t->color.vec();
+        style.bold = t->bold;
+        style.wrap = false;
+        const int a = static_cast<int>(t->anchor);
+        style.hAlign = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Centre : HAlign::Right;
+        style.vAlign = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
+        renderer.drawText3D(t->text, t->transform().localToWorldMatrix(), style, t->sortingOrder);
+    }
+    for (const SpriteRenderer* s : SpriteRenderer::allSprites())
+        renderer.drawSprite(picture(library, s->sprite, *s).get(), s->transform().localToWorldMatrix(),
+                            s->size, s->color.vec(), s->sortingOrder, s->uvRect());
+}
+
+} // namespace
+
+void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
+    TextureLibrary& library = texturesFor(renderer);
+    renderer.setQuality(Device::qualityLevel());
+    Camera* camera = Camera::main();
+    renderer.beginFrame(pixelSize,
+                        camera ? camera->backgroundColor.vec() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (!camera) return;
+    renderer.setCamera(camera->view(glm::vec2(pixelSize)));
+    renderer.setLights(gatherLights());
+    drawMeshes(renderer, library);
+    drawParticles(renderer);
+    drawTrailsAndLines(renderer);
+    drawTextsAndSprites(renderer, library);
+}
+
+void SceneRenderer::release() {
+    Resources& r = resources();
+    r.textures.reset();
+    r.renderer = nullptr;
+    r.context = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,141 @@
+#pragma once
+#include "EngineFixture.h"
+
+#include "AdPkg/AdsManager.h"
+#include "Brask/AdCountdown.h"
+
+#include "engine/ads/AdDisplay.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/ConsentInformation.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/App.h"
+#include "engine/analytics/RemoteConfig.h"
+#include "engine/core/Device.h"
+#include "engine/core/Object.h"
+#include "engine/core/Settings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// The game's real templates over a temporary data folder (settings, ads-network.json,
+// remote-config.json, analytics.jsonl). Every frame is followed by the SDK's answers, so a request
+// made in one frame is delivered at the start of the next.
+class AdsServiceFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "parkour-ads-service-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        engine::Settings::setDataDir(dir);
+        engine::Settings::open(dir / "settings.db");
+        engine::Device::reset();
+        engine::Device::setSystemMemoryMB(4096);
+        engine::ads::AdNetwork::setReachabilityProbe(&engine::Device::internetReachable);
+        network(fills(true, true, true, true));
+        engine::analytics::App::configure(dir);
+        engine::analytics::App::setDependencyStatus(engine::analytics::App::DependencyStatus::Available);
+        engine::analytics::RemoteConfig::defaultInstance().reset();
+        engine::analytics::Analytics::setAnalyticsCollectionEnabled(true);
+        engine::ads::AdDisplay::reset();
+        engine::ads::ConsentInformation::reset();
+        AdCountdown::missionFailed = false;
+        AdCountdown::counter = 40.0f;
+    }
+    void TearDown() override {
+        engine::ads::AdNetwork::waitIdle();
+        engine::analytics::RemoteConfig::defaultInstance().waitIdle();
+        EngineFixture::TearDown();
+        engine::ads::AdDisplay::reset();
+        engine::Settings::close();
+        engine::Settings::setDataDir({});
+        engine::Device::reset();
+        engine::ads::AdNetwork::setReachabilityProbe({});
+        engine::ads::ConsentInformation::reset();
+        engine::analytics::RemoteConfig::defaultInstance().reset();
+        engine::analytics::App::setDependencyStatus(engine::analytics::App::DependencyStatus::Available);
+        std::filesystem::remove_all(dir);
+        engine::ads::AdNetwork::configure(dir); // back to the defaults
+        engine::analytics::App::configure({});
+    }
+
+    // A network that answers at once; each format fills or fails with "No fill.".
+    static std::string fills(bool appOpen, bool banner, bool interstitial, bool rewarded) {
+        auto format = [](const char* key, bool fill) {
+            return std::string("\"") + key + "\": {\"latency\": 0, \"fill\": " + (fill ? "true" : "false") +
+                   "}";
+        };
+        return "{" + format("appOpen", appOpen) + ", " + format("banner", banner) + ", " +
+               format("interstitial", interstitial) + ", " + format("rewarded", rewarded) + "}";
+    }
+    void network(const std::string& text) {
+        std::ofstream(dir / "ads-network.json") << text;
+        engine::ads::AdNetwork::configure(dir);
+    }
+    void remote(const std::string& text) { std::ofstream(dir / "remote-config.json") << text; }
+
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            engine::ads::AdNetwork::waitIdle();
+            engine::analytics::RemoteConfig::defaultInstance().waitIdle();
+        }
+    }
+    // After a call from the test itself: lets its request be answered, then delivers the answer.
+    void settle() {
+        engine::ads::AdNetwork::waitIdle();
+        step();
+    }
+    void advance(double seconds) { step(static_cast<int>(std::lround(seconds / kDt))); }
+    // Frames until the game clock reaches `t` (seconds since the scene started).
+    void until(double t) {
+        while (engine::Time::timePrecise() < startTime + t)
+            step();
+    }
+
+    // Loads a test scene that places the game's templates; `before` runs after the objects were
+    // created and before their start.
+    AdsManager& load(const std::string& scene = "AdsServiceScene.json",
+                     const std::function<void(AdsManager&)>& before = {}) {
+        engine::SceneManager::loadSceneNow(fixture("Scenes/" + scene));
+        EXPECT_TRUE(AdsManager::instance);
+        if (before) before(*AdsManager::instance);
+        step();
+        startTime = engine::Time::timePrecise();
+        return *AdsManager::instance;
+    }
+
+    // Frames until the rewarded ad on screen has earned its reward (the SDK's callback is then sent).
+    void watchRewardedToTheEnd() {
+        for (int i = 0; i < 1000; ++i) {
+            auto shown = engine::ads::AdDisplay::current();
+            if (shown && shown->rewardEarned) return;
+            frames(1);
+        }
+        ADD_FAILURE() << "no rewarded ad reached its end";
+    }
+
+    std::vector<std::string> loggedEvents() const {
+        std::vector<std::string> names;
+        std::ifstream in(dir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            names.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
+        return names;
+    }
+
+    std::filesystem::path dir;
+    double startTime = 0;
+};
+
+// A component that owns grants in tests.
+class GrantOwner : public engine::Behaviour {
+public:
+    int grants = 0;
+};
