@@ -1,0 +1,139 @@
+// Whole roads through the game, run as a player would: the real program loop over the real scenes,
+// from the splash, with scripted touches and a fresh data folder.
+#include "QV_AllData/QV_HiddenData.h"
+#include "engine/app/Runner.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+class GameRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
+        engine::SceneManager::setBuildList({}); // read build.json again
+        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
+        engine::Log::setEchoLevel(engine::LogLevel::Error);
+        dir_ = std::filesystem::path(testing::TempDir()) /
+               (std::string("road-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+
+    // Runs the program; returns the exit status and leaves the printed state in state_.
+    int run(std::vector<std::string> args, const json& script = nullptr) {
+        args.insert(args.begin(), {"--headless", "--print-state", "--data-dir", dir_.string()});
+        if (!script.is_null()) {
+            const auto file = dir_ / "script.json";
+            std::ofstream(file) << script.dump();
+            args.push_back("--script");
+            args.push_back(file.string());
+        }
+        std::ostringstream out, err;
+        const int status = engine::Runner::run(args, out, err);
+        err_ = err.str();
+        state_ = out.str().empty() ? json() : json::parse(out.str());
+        return status;
+    }
+    json settings() const { return state_.value("settings", json::object()); }
+
+    // The first run's way into the menu: the app-open ad, the daily reward, the first-run offers and
+    // the name panel.
+    static json firstRunIntoTheMenu(bool withAppOpenAd = true) {
+        json steps = json::array();
+        if (withAppOpenAd) steps.push_back({{"at", 10.4}, {"press", "AdOverlay/Close"}});
+        steps.push_back({{"at", 11.0}, {"press", "Canvas/DailyReward/Panel/Box/Claim"}});
+        steps.push_back({{"at", 11.3}, {"press", "Canvas/DailyReward/Panel/RewardPopup/Box/Ok"}});
+        steps.push_back({{"at", 11.6}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
+        steps.push_back({{"at", 12.0}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
+        steps.push_back({{"at", 12.2}, {"press", "Canvas/EnterYourName/Box/Save"}});
+        return steps;
+    }
+
+    std::filesystem::path dir_;
+    json state_;
+    std::string err_;
+};
+} // namespace
+
+TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
+    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    EXPECT_EQ(state_["scene"], "QV_GameMenu");
+    EXPECT_EQ(settings()["go"], 1);
+    EXPECT_FALSE(settings().contains("1time"));
+    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    EXPECT_EQ(settings()["go"], 2);
+    EXPECT_EQ(settings()["1time"], 1);
+}
+
+TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
+    json steps = firstRunIntoTheMenu();
+    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0}, {"press", "Canvas/Next"}}, json{{"at", 24.0}, {"press", "Canvas/Next"}},
+                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   json{{"at", 40.0}, {"stop", true}}})
+        steps.push_back(s);
+    QV_HiddenData::instance.CurrentMission = 7;
+    ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0); // level 1 is mission index 0
+    EXPECT_EQ(settings()["PlayerName"], "Ana");
+    EXPECT_EQ(settings()["Mode"], 1);
+}
+
+TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
+    json steps = firstRunIntoTheMenu();
+    for (json s :
+         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}}, json{{"at", 17.0}, {"press", "Canvas/Next"}},
+          json{{"at", 24.0}, {"press", "Canvas/Next"}},
+          json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode2"}}, json{{"at", 40.0}, {"stop", true}}})
+        steps.push_back(s);
+    ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
+    EXPECT_EQ(state_["scene"], "Tovin_Parkour");
+    EXPECT_EQ(settings()["Mode"], 2);
+}
+
+TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
+    json steps = firstRunIntoTheMenu();
+    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = 13.0;
+    for (int i = 0; i < 5; ++i, t += 8.5) {
+        steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
+        steps.push_back({{"at", t + 0.3}, {"press", "AdsService/ConfirmPanel/Box/Yes"}});
+        steps.push_back({{"at", t + 5.6}, {"press", "AdOverlay/Close"}}); // watched to its end
+        steps.push_back({{"at", t + 6.0}, {"press", "AdsService/RewardPanel/Box/Ok"}});
+    }
+    steps.push_back({{"at", t}, {"stop", true}});
+    ASSERT_EQ(run({"--seconds", "80"}, {{"steps", steps}}), 0) << err_;
+    EXPECT_EQ(settings()["removeads_"], 5);
+    EXPECT_EQ(settings()["RemoveAds"], "true");
+    std::ifstream events(dir_ / "analytics.jsonl");
+    std::string line, all;
+    while (std::getline(events, line))
+        all += json::parse(line)["event"].get<std::string>() + " ";
+    EXPECT_NE(all.find("MainMenu"), std::string::npos) << all;
+}
+
+TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
+    std::ofstream(dir_ / "ads-network.json") << R"({"appOpen": {"fill": false}, "banner": {"fill": false},
+        "interstitial": {"fill": false}, "rewarded": {"fill": false}})";
+    json steps = firstRunIntoTheMenu(false);
+    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = 13.0;
+    for (int i = 0; i < 5; ++i, t += 1.0) {
+        steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
+        steps.push_back({{"at", t + 0.5}, {"press", "AdsService/MessagePanel/Box/Ok"}}); // only if it showed
+    }
+    steps.push_back({{"at", t}, {"stop", true}});
+    ASSERT_EQ(run({"--seconds", "30"}, {{"steps", steps}}), 0) << err_;
+    EXPECT_FALSE(settings().contains("removeads_"));
+    EXPECT_FALSE(settings().contains("RemoveAds"));
+}
