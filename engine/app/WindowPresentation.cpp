@@ -1,0 +1,125 @@
+#include "engine/app/WindowPresentation.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/core/Device.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+namespace engine {
+
+namespace {
+// Every build that holds this file opens windows.
+const bool registered = [] {
+    Presentation::factory = []() -> Presentation* { return new WindowPresentation(); };
+    return true;
+}();
+} // namespace
+
+WindowPresentation::WindowPresentation() = default;
+
+WindowPresentation::~WindowPresentation() {
+    close();
+}
+
+bool WindowPresentation::open(const RunOptions& options, std::string& error) {
+    requestedSize_ = {options.width, options.height};
+    headless_ = options.headless;
+    return headless_ || makeWindow(false, error);
+}
+
+bool WindowPresentation::makeWindow(bool headless, std::string& error) {
+    if (window_) return true;
+    try {
+        Window::Options o;
+        o.width = requestedSize_.x;
+        o.height = requestedSize_.y;
+        o.headless = headless;
+        window_ = std::make_unique<Window>(o);
+        renderer_ = std::make_unique<Renderer>();
+        ui_ = std::make_unique<UiRenderer>();
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        close();
+        return false;
+    }
+    // SDL takes typed text from the start; only a focused input field wants it.
+    SDL_StopTextInput();
+    textInput_ = false;
+    updateScreenSize();
+    nextFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void WindowPresentation::updateScreenSize() {
+    // Mouse and touch positions come in window units, which the screen size is measured in.
+    const glm::ivec2 size = window_->size();
+    if (size != Input::screenSize()) Input::setScreenSize(size.x, size.y);
+}
+
+bool WindowPresentation::pump() {
+    if (!window_) return true;
+    window_->pollEvents([](const SDL_Event& e) { Input::handleEvent(e); });
+    updateScreenSize();
+    return !window_->quitRequested();
+}
+
+void WindowPresentation::render() {
+    const glm::ivec2 pixels = window_->drawableSize();
+    if (renderer_->quality() != Device::qualityLevel()) renderer_->setQuality(Device::qualityLevel());
+    SceneRenderer::draw(*renderer_, pixels); // starts the frame
+    ui_->draw(*renderer_, pixels);
+    renderer_->endFrame();
+    if (ui_->textEntryActive() != textInput_) {
+        textInput_ = ui_->textEntryActive();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+void WindowPresentation::present() {
+    if (headless_ || !window_) return; // headless runs draw only for screenshots
+    render();
+    window_->swap();
+    // vsync paces most displays; this keeps the pace where it does not (or is off).
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
+    nextFrame_ = std::max(nextFrame_, now) + period;
+}
+
+bool WindowPresentation::drawFrame(std::string& error) {
+    if (!window_ && !makeWindow(true, error)) return false;
+    render();
+    return true;
+}
+
+bool WindowPresentation::screenshot(const std::string& file, std::string& error) {
+    if (!drawFrame(error)) return false;
+    if (!renderer_->saveScreenshotPNG(file)) {
+        error = "cannot write the screenshot \"" + file + "\"";
+        return false;
+    }
+    return true;
+}
+
+void WindowPresentation::close() {
+    if (textInput_) SDL_StopTextInput();
+    textInput_ = false;
+    // The sprites and the renderer's GL objects go before their context.
+    ui_.reset();
+    if (renderer_) SceneRenderer::release();
+    renderer_.reset();
+    window_.reset();
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/render/Renderer.h"
+#include "engine/ui/SpriteLibrary.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Object;
+
+// Draws the user interface on the renderer's overlay: every live canvas, lowest sorting order first,
+// and in each the widgets of active objects depth-first in hierarchy order, so later siblings and
+// children cover earlier ones, as touches find them. Images (sprite, colour, fill), texts (font size
+// in canvas units, alignment, colour, bold), mesh graphics and the caret of a focused input field;
+// colours come from Graphic::drawColor(), so buttons tint their target graphics.
+// Call between Renderer::beginFrame and endFrame. Keeps the sprites it made (one renderer only).
+class UiRenderer {
+public:
+    // Seconds of one on and off period of the caret (real time).
+    static constexpr double kCaretBlinkSeconds = 1.0;
+
+    // pixelSize is the frame's size; rect transforms measure the screen in Input::screenSize() units.
+    void draw(Renderer& renderer, glm::ivec2 pixelSize);
+    // Whether the last draw showed a focused input field (the window then takes typed text).
+    bool textEntryActive() const { return textEntry_; }
+
+private:
+    struct Frame;
+    void drawObject(Frame& f, Object& o);
+
+    SpriteLibrary sprites_;
+    bool textEntry_ = false;
+};
+
+} // namespace engine
