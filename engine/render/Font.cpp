@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <cstring>
@@ -34,6 +36,18 @@ Font::Bitmap Font::render(std::string_view text, int wrapWidth, Align align) con
     TTF_SetFontWrappedAlign(font_, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == Align::Centre ? TTF_WRAPPED_ALIGN_CENTER
                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+    // Lines break between words only: a word wider than the box overflows it rather than splitting.
+    if (wrapWidth > 0) {
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t end = s.find_first_of(" \n", start);
+            if (end == std::string::npos) end = s.size();
+            int w = 0, h = 0;
+            if (end > start && TTF_SizeUTF8(font_, s.substr(start, end - start).c_str(), &w, &h) == 0)
+                wrapWidth = std::max(wrapWidth, w + 1);
+            start = end + 1;
+        }
+    }
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
         font_, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
     if (!rendered) return out;
