@@ -3,7 +3,7 @@
 #include "AdPkg/AdsManager.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
-#include "QV_AllData/RewardOffer.h"
+#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/StoredKeys.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioListener.h"

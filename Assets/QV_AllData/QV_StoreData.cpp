@@ -3,7 +3,7 @@
 #include "QV_AllData/AdUnlocks.h"
 #include "QV_AllData/QV_CashVariations.h"
 #include "QV_AllData/QV_HiddenData.h"
-#include "QV_AllData/RewardOffer.h"
+#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/StoredKeys.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"

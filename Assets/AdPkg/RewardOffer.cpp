@@ -1,4 +1,4 @@
-#include "QV_AllData/RewardOffer.h"
+#include "AdPkg/RewardOffer.h"
 
 #include "AdPkg/AdsManager.h"
 #include "engine/core/Log.h"
