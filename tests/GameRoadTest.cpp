@@ -101,6 +101,20 @@ TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
     EXPECT_EQ(settings()["Mode"], 2);
 }
 
+TEST_F(GameRoadTest, ModeFourStartsMissionZeroOnceUnlocked) {
+    const json steps = {{"steps",
+                         {{{"at", 0.5}, {"press", "Canvas/ModeSelection/Mode4"}}, // locked: only the click
+                          {{"at", 1.0}, {"press", "Canvas/ModeSelection/UnlockChallenge"}},
+                          {{"at", 1.5}, {"press", "Canvas/ModeSelection/Mode4"}},
+                          {{"at", 8.0}, {"stop", true}}}}};
+    QV_HiddenData::instance.CurrentMission = 7;
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "10"}, steps), 0) << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(settings()["UnlockMode4"], 2);
+    EXPECT_EQ(settings()["Mode"], 4);
+    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0);
+}
+
 TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
     json steps = firstRunIntoTheMenu();
     steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
