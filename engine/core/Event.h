@@ -32,7 +32,10 @@ public:
         ++depth_;
         const size_t n = entries_.size();
         for (size_t i = 0; i < n && i < entries_.size(); ++i)
-            if (entries_[i].live) entries_[i].fn(args...);
+            if (entries_[i].live) {
+                auto fn = entries_[i].fn; // a callback may add subscriptions and move the list
+                fn(args...);
+            }
         if (--depth_ == 0) compact();
     }
 

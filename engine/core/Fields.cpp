@@ -54,6 +54,7 @@ namespace fieldio {
 namespace {
 float number(Fields& f, const json& j) {
     if (!j.is_number()) f.fail("expected a number, found " + j.dump());
+    if (std::abs(j.get<double>()) > std::numeric_limits<float>::max()) f.fail("number out of range");
     return j.get<float>();
 }
 template <int N, class V> void readVec(Fields& f, const json& j, V& v, const char* keys) {
@@ -91,7 +92,10 @@ void read(Fields& f, const json& j, int& v) {
             f.fail("integer out of range");
         v = static_cast<int>(x);
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-        v = static_cast<int>(j.get<double>());
+        const double x = j.get<double>();
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            f.fail("integer out of range");
+        v = static_cast<int>(x);
     } else {
         f.fail("expected an integer, found " + j.dump());
     }

@@ -110,8 +110,8 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
                                                  const std::string& parentPath) {
     const std::string savedPath = ctx.objectPath;
     if (!spec.is_object()) ctx.fail("an object must be a JSON object, found " + spec.dump());
-    std::string name = spec.value("name", std::string());
     if (spec.contains("name") && !spec["name"].is_string()) ctx.fail("an object's name must be a string");
+    std::string name = spec.value("name", std::string());
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     checkKeys(spec, ctx);
 
@@ -119,6 +119,14 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     if (spec.contains("template")) {
         TemplateRef ref;
         readKey(spec, "template", ref, ctx);
+        // The templates being placed, innermost last: one that places itself would never end.
+        static std::vector<std::string> placing;
+        if (std::find(placing.begin(), placing.end(), ref->file()) != placing.end())
+            ctx.fail("template \"" + ref.path + "\" places itself");
+        placing.push_back(ref->file());
+        struct Done {
+            ~Done() { placing.pop_back(); }
+        } done;
         obj = buildTree(ref->spec(), ref->file());
         if (name.empty()) name = obj->name;
         ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;

@@ -71,7 +71,7 @@ void World::enableComponent(Component& c) {
             if (c.entryMask_ & kListBits[i]) lists_[i].add(b, c.listSlot_[i]);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
-        pendingStart_.push_back(&c);
+        pendingStart_.emplace_back(&c);
     }
     c.onEnable();
 }
@@ -178,9 +178,9 @@ void World::flushDestroyed() {
     }
     for (int i = 0; i < 3; ++i)
         lists_[i].compact(i);
-    pendingStart_.erase(
-        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c == nullptr; }),
-        pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](const Ref<Component>& c) { return !c; }),
+                        pendingStart_.end());
 }
 
 void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
@@ -201,7 +201,7 @@ void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
             Object* o = stack.back();
             stack.pop_back();
             for (auto& c : o->components_)
-                if (c->startQueued_ && !c->started_) pendingStart_.push_back(c.get());
+                if (c->startQueued_ && !c->started_) pendingStart_.emplace_back(c.get());
             for (auto& ch : o->children_)
                 stack.push_back(ch.get());
         }
@@ -224,7 +224,8 @@ void World::runStarts() {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
         for (size_t i = 0; i < batch.size(); ++i) {
-            Component* c = batch[i];
+            Component* c = batch[i].get();
+            if (!c) continue; // destroyed before it could start
             c->startQueued_ = false;
             if (c->started_ || c->destroyPending_) continue;
             if (!c->live_) continue; // starts when it is first enabled
@@ -237,7 +238,8 @@ void World::runStarts() {
 void World::runList(List& list, void (Behaviour::*fn)()) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list.items[i]) (b->*fn)();
+        if (Behaviour* b = list.items[i]; b && b->started_)
+            (b->*fn)(); // switched on mid-frame: from its start
 }
 
 void World::frame(double realDelta) {

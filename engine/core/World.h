@@ -74,11 +74,11 @@ private:
     void runList(List& list, void (Behaviour::*fn)());
     void destroyComponentNow(Component& c);
 
+    Scheduler scheduler_; // declared first: destroyed last, after the objects that cancel their calls
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    Scheduler scheduler_;
-    List lists_[3]; // update, lateUpdate, fixedUpdate
-    std::vector<Component*> pendingStart_;
+    List lists_[3];                            // update, lateUpdate, fixedUpdate
+    std::vector<Ref<Component>> pendingStart_; // a destroyed component tests absent
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<System*> systems_;
