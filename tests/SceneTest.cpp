@@ -1,11 +1,13 @@
 #include "EngineFixture.h"
 #include "TestComponents.h"
 
+#include "engine/app/Runner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 using namespace engine;
 
@@ -209,4 +211,26 @@ TEST_F(SceneTest, SceneFileErrorsNameTheFileObjectAndField) {
     SceneManager::loadSceneNow("Alpha");
     EXPECT_FALSE(SceneManager::loadScene(file));
     EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
+}
+
+TEST_F(SceneTest, AFailedLoadDuringARunEndsItWithStatusTwo) {
+    // In-process run of the real program loop over the test scenes.
+    struct Case {
+        const char* start;
+        const char* expect;
+    };
+    for (Case c : {Case{"HopToBroken", "unknown component type \"Nope\""},
+                   Case{"HopToNowhere", "\"Nowhere\" couldn't be loaded"}, Case{"Tiny", nullptr}}) {
+        std::ostringstream out, err;
+        const int status = Runner::run({"--headless", "--scene", c.start, "--frames", "5", "--data-dir",
+                                        testing::TempDir() + "failed-load"},
+                                       out, err);
+        if (!c.expect) {
+            EXPECT_EQ(status, 0) << err.str();
+            continue;
+        }
+        EXPECT_EQ(status, 2) << c.start;
+        EXPECT_NE(err.str().find(c.expect), std::string::npos) << err.str();
+        SceneManager::setAssetsDir(PARKOUR_TEST_FIXTURES);
+    }
 }

@@ -90,6 +90,14 @@ public:
     }
 };
 
+// Loads another scene when it starts.
+class SceneHopper : public engine::Behaviour {
+public:
+    std::string target;
+    void fields(engine::Fields& f) override { f("target", target); }
+    void start() override;
+};
+
 // Keeps the first instance across scene loads and destroys later copies, as the game's services do.
 class KeptService : public engine::Behaviour {
 public:

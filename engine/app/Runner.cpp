@@ -101,6 +101,7 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "parkour: no scene to start: the build list is empty and no --scene was given\n";
         return 2;
     }
+    SceneManager::reset();
     try {
         SceneManager::loadSceneNow(first);
     } catch (const SceneError& e) {
@@ -140,6 +141,11 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (presentation) presentation->present();
     }
 
+    // A scene that failed to load during the run is bad input too, not a normal end.
+    if (status == 0 && !SceneManager::failedLoads().empty()) {
+        err << "parkour: " << SceneManager::failedLoads().front() << "\n";
+        status = 2;
+    }
     if (status == 0 && presentation && !o.screenshot.empty() &&
         !presentation->screenshot(o.screenshot, error)) {
         err << "parkour: " << error << "\n";

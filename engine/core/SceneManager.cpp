@@ -19,6 +19,12 @@ struct State : System {
     std::string deferred; // a load asked for during a frame
     bool hasDeferred = false;
     Event<const std::string&> unloaded, loaded;
+    std::vector<std::string> failures; // loads that failed during the run
+
+    void fail(const std::string& why) {
+        Log::error(why);
+        failures.push_back(why);
+    }
 
     void endOfFrame() override;
     void sceneUnloading(Scene& s) override {
@@ -49,7 +55,7 @@ void State::endOfFrame() {
         try {
             SceneManager::loadSceneNow(deferred);
         } catch (const SceneError& e) {
-            Log::error(e.what());
+            fail(e.what());
         }
     }
     // One asynchronous load advances at a time, in the order they were asked for.
@@ -81,7 +87,7 @@ void AsyncLoad::advance() {
             break;
         }
     } catch (const SceneError& e) {
-        Log::error(e.what());
+        state().fail(e.what());
         failed_ = true;
     }
 }
@@ -188,7 +194,7 @@ bool SceneManager::loadScene(const std::string& nameOrFile) {
     std::string name;
     int index = -1;
     if (!locate(nameOrFile, file, name, index)) {
-        Log::error("Scene \"" + nameOrFile + "\" couldn't be loaded: it is not in the build list");
+        state().fail("Scene \"" + nameOrFile + "\" couldn't be loaded: it is not in the build list");
         return false;
     }
     if (World::get().inFrame()) {
@@ -200,7 +206,7 @@ bool SceneManager::loadScene(const std::string& nameOrFile) {
         loadSceneNow(nameOrFile);
         return true;
     } catch (const SceneError& e) {
-        Log::error(e.what());
+        state().fail(e.what());
         return false;
     }
 }
@@ -221,7 +227,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& nameO
     std::string name;
     int index = -1;
     if (!locate(nameOrFile, file, name, index)) {
-        Log::error("Scene \"" + nameOrFile + "\" couldn't be loaded: it is not in the build list");
+        state().fail("Scene \"" + nameOrFile + "\" couldn't be loaded: it is not in the build list");
         load->failed_ = true;
         load->name_ = nameOrFile;
         return load;
@@ -263,9 +269,14 @@ Event<const std::string&>& SceneManager::sceneLoaded() {
     return state().loaded;
 }
 
+const std::vector<std::string>& SceneManager::failedLoads() {
+    return state().failures;
+}
+
 void SceneManager::reset() {
     State& s = state();
     s.loads.clear();
+    s.failures.clear();
     s.hasDeferred = false;
 }
 

@@ -72,7 +72,10 @@ public:
     static bool locate(const std::string& nameOrFile, std::filesystem::path& file, std::string& name,
                        int& index);
 
-    // Forgets pending loads (tests).
+    // The loads that failed since the last reset (an unknown scene, a damaged file), as their messages.
+    static const std::vector<std::string>& failedLoads();
+
+    // Forgets pending and failed loads.
     static void reset();
 };
 
