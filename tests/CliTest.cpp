@@ -62,6 +62,7 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
     const Case cases[] = {
         {"--headless --scene NoSuchScene --frames 1" + data, "NoSuchScene"},
         {"--headless --frames many" + data, "--frames"},
+        {"--headless --seconds 1e300" + data, "--seconds needs"},
         {"--headless --bogus" + data, "unknown option \"--bogus\""},
         {"--headless --scene" + data, "--scene needs a value"},
         {"--headless --frames 1 --seconds 1" + data, "not both"},

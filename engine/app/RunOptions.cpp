@@ -7,6 +7,8 @@
 namespace engine {
 
 namespace {
+constexpr double kMaxSeconds = 1e6; // keeps the frame count of a run well inside a long
+
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -59,8 +61,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!toDouble(v, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not \"" + v + "\"";
+            if (!toDouble(v, s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to 1000000, not \"" + v + "\"";
                 return false;
             }
             o.seconds = s;
