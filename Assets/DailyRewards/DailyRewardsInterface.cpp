@@ -20,9 +20,6 @@ ENGINE_COMPONENT(DailyRewardsInterface);
 using engine::Log;
 
 namespace {
-void setOn(const engine::Ref<engine::Object>& object, bool on) {
-    if (object) object->setActive(on);
-}
 void setOn(const engine::Ref<engine::Button>& button, bool on) {
     if (button) button->object().setActive(on);
 }
@@ -54,7 +51,7 @@ void DailyRewardsInterface::ops(engine::Ops& o) {
 }
 
 void DailyRewardsInterface::awake() {
-    setOn(canvas, false);
+    engine::setActiveIfPresent(canvas, false);
     dailyRewards = getComponent<DailyRewards>();
     if (!dailyRewards) {
         Log::error("DailyRewardsInterface on \"" + object().path() +
@@ -91,7 +88,7 @@ void DailyRewardsInterface::start() {
         ui->Initialize();
         dailyRewardsUI.emplace_back(ui);
     }
-    setOn(panelDebug, isDebug);
+    engine::setActiveIfPresent(panelDebug, isDebug);
     setOn(buttonClose, false);
     wire(buttonClaim, &DailyRewardsInterface::claim);
     wire(buttonCloseReward, &DailyRewardsInterface::closeReward);
@@ -163,12 +160,12 @@ void DailyRewardsInterface::OnInitialize(bool error, const std::string& message)
         return;
     }
     UpdateUI();
-    setOn(canvas, dailyRewards->keepOpen || dailyRewards->availableReward > 0);
+    engine::setActiveIfPresent(canvas, dailyRewards->keepOpen || dailyRewards->availableReward > 0);
     countdown();
 }
 
 void DailyRewardsInterface::OnClaimPrize(int day) {
-    setOn(panelReward, true);
+    engine::setActiveIfPresent(panelReward, true);
     Log::info("ClaimHere");
     const Reward r = dailyRewards->GetReward(day);
     if (imageReward) imageReward->sprite = r.sprite;
@@ -200,12 +197,12 @@ void DailyRewardsInterface::claim() {
 }
 
 void DailyRewardsInterface::closeReward() {
-    setOn(panelReward, false);
-    setOn(canvas, dailyRewards && dailyRewards->keepOpen);
+    engine::setActiveIfPresent(panelReward, false);
+    engine::setActiveIfPresent(canvas, dailyRewards && dailyRewards->keepOpen);
 }
 
 void DailyRewardsInterface::close() {
-    setOn(canvas, false);
+    engine::setActiveIfPresent(canvas, false);
 }
 
 void DailyRewardsInterface::advanceDay() {

@@ -1,9 +1,9 @@
 #include "QV_AllData/QV_GameMenu.h"
 
 #include "AdPkg/AdsManager.h"
+#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
-#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/StoredKeys.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioListener.h"
@@ -28,10 +28,6 @@ using Unlock = AdUnlocks::Unlock;
 
 namespace {
 constexpr const char* kCounterRewardText = "Reward Granted ! Ads Value Increment";
-
-void setOn(const engine::Ref<engine::Object>& object, bool on) {
-    if (object) object->setActive(on);
-}
 
 void showText(const engine::Ref<engine::Text>& label, int value) {
     if (label) label->text = std::to_string(value);
@@ -124,7 +120,7 @@ void QV_GameMenu::start() {
     if (Settings::getInt(StoredKeys::appop, 0) == 0) Settings::setInt(StoredKeys::appop, 1);
     for (auto* panel : {&SettingDialogue, &ExitDialogue, &Shop, &LoadingScreen, &Remove_Ad_Pannel,
                         &Player_Pannel, &Level_Pannel, &EveryThing_Pannel})
-        setOn(*panel, false);
+        engine::setActiveIfPresent(*panel, false);
     checkSound();
     if (Settings::getInt(StoredKeys::oneTime, 0) != 0) showNameAndAvatar();
     if (QV_MangeMusic::instance) QV_MangeMusic::instance->playGameMenuMusic();
@@ -135,7 +131,7 @@ void QV_GameMenu::start() {
 
 void QV_GameMenu::update() {
     // The back key (Escape on a desktop) keeps the exit dialogue open while it is held.
-    if (engine::Input::getKey(engine::KeyCode::Escape)) setOn(ExitDialogue, true);
+    if (engine::Input::getKey(engine::KeyCode::Escape)) engine::setActiveIfPresent(ExitDialogue, true);
 
     const int removeAds = AdUnlocks::count(Unlock::RemoveAds);
     const int players = AdUnlocks::count(Unlock::AllCharacters);
@@ -169,34 +165,34 @@ void QV_GameMenu::SaveName() {
     }
     const std::string name = nameInputField->text();
     if (static_cast<int>(name.size()) < MinCharacters) {
-        setOn(PleaseEnterYourNameText, true);
+        engine::setActiveIfPresent(PleaseEnterYourNameText, true);
         invoke("enternamefa", 3.0f);
         return;
     }
     Settings::setString(StoredKeys::PlayerName, name);
-    setOn(EnterYourName, false);
+    engine::setActiveIfPresent(EnterYourName, false);
     showNameAndAvatar();
     Settings::setInt(StoredKeys::oneTime, 1);
 }
 
 void QV_GameMenu::enternamefa() {
-    setOn(PleaseEnterYourNameText, false);
+    engine::setActiveIfPresent(PleaseEnterYourNameText, false);
 }
 
 void QV_GameMenu::showNameAndAvatar() {
     if (MyName) MyName->text = Settings::getString(StoredKeys::PlayerName);
     const int avatar = Settings::getInt(StoredKeys::Character, 0);
     for (int i = 0; i < 6 && i < static_cast<int>(CHaracterImages.size()); ++i)
-        if (i == avatar) setOn(CHaracterImages[i], true);
+        if (i == avatar) engine::setActiveIfPresent(CHaracterImages[i], true);
 }
 
 void QV_GameMenu::RewaredGranterOpenNamePanel() {
-    if (Settings::getInt(StoredKeys::oneTime, 0) == 0) setOn(EnterYourName, true);
+    if (Settings::getInt(StoredKeys::oneTime, 0) == 0) engine::setActiveIfPresent(EnterYourName, true);
 }
 
 void QV_GameMenu::SpinBackOneTime() {
     if (Settings::getInt(StoredKeys::oneTime, 0) == 0)
-        setOn(FakeRemoveAd_, true);
+        engine::setActiveIfPresent(FakeRemoveAd_, true);
     else
         SetSherpPosition1();
 }
@@ -226,16 +222,16 @@ void QV_GameMenu::checkSound() {
 
 void QV_GameMenu::soundOn() {
     engine::AudioListener::setVolume(1.0f);
-    setOn(soundOffBtn, true);
-    setOn(soundOnBtn, false);
+    engine::setActiveIfPresent(soundOffBtn, true);
+    engine::setActiveIfPresent(soundOnBtn, false);
     Settings::setString(StoredKeys::sound, "on");
     QV_MangeMusic::playClick();
 }
 
 void QV_GameMenu::soundOff() {
     engine::AudioListener::setVolume(0.0f);
-    setOn(soundOffBtn, false);
-    setOn(soundOnBtn, true);
+    engine::setActiveIfPresent(soundOffBtn, false);
+    engine::setActiveIfPresent(soundOnBtn, true);
     Settings::setString(StoredKeys::sound, "off");
     QV_MangeMusic::playClick();
 }
@@ -265,7 +261,7 @@ void QV_GameMenu::Exit() {
 void QV_GameMenu::PlayBtn() {
     playon = true;
     if (ShowcaseGroup) ShowcaseGroup->transform().localScale = glm::vec3(0.0f);
-    setOn(LoadingScreen, true);
+    engine::setActiveIfPresent(LoadingScreen, true);
     SetSherpPosition2();
     invoke("GoingtoPlayerSelection", Timer);
     invoke("DesBig", Timer - 0.5f);
@@ -376,17 +372,17 @@ void QV_GameMenu::grant(Unlock unlock, QV_GameMenu* menu) {
     case Unlock::RemoveAds:
         AdUnlocks::removeAds();
         if (menu) {
-            setOn(menu->InAppRemove_, false);
+            engine::setActiveIfPresent(menu->InAppRemove_, false);
             if (menu->ButtonRemoveAd) menu->ButtonRemoveAd->interactable = false;
         }
         break;
     case Unlock::AllCharacters:
         AdUnlocks::unlockAllCharacters();
-        if (menu) setOn(menu->InAppPlAYER, false);
+        if (menu) engine::setActiveIfPresent(menu->InAppPlAYER, false);
         break;
     case Unlock::AllLevels:
         AdUnlocks::unlockAllLevels();
-        if (menu) setOn(menu->InAppLevels, false);
+        if (menu) engine::setActiveIfPresent(menu->InAppLevels, false);
         break;
     case Unlock::Everything:
         // "RemoveAds" is left out: its counter is complete now, so the next remove-ads press stores it.

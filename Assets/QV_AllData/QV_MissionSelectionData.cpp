@@ -27,10 +27,6 @@ constexpr float kLoadDelay = 5.0f;
 constexpr const char* kRunnerScene = "Zerido Vororid Scene";
 constexpr const char* kOpenWorldScene = "Tovin_Parkour";
 
-void setOn(const engine::Ref<engine::Object>& obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 // A level button's number: its object name, decimal digits only.
 std::optional<int> levelNumber(const std::string& name) {
     int n = 0;
@@ -79,19 +75,19 @@ void QV_MissionSelectionData::awake() {
 void QV_MissionSelectionData::start() {
     engine::Time::setTimeScale(1.0f);
     engine::AudioListener::setPause(false);
-    setOn(LoadingScreen, false);
+    engine::setActiveIfPresent(LoadingScreen, false);
 
     wireGrid(LevelsPanel, LevelsBtn);
     wireGrid(LevelsPanelRunner, LevelsBtnRunner);
 
-    setOn(ModeSelection, true);
-    setOn(LevelSelection, false);
-    setOn(LevelSelectionRunner, false);
+    engine::setActiveIfPresent(ModeSelection, true);
+    engine::setActiveIfPresent(LevelSelection, false);
+    engine::setActiveIfPresent(LevelSelectionRunner, false);
     lockGrid(LevelsBtn, QV_HiddenData::instance.Mission());
     lockGrid(LevelsBtnRunner, QV_HiddenData::instance.MissionRunner());
 
-    setOn(mode3Locked, false);
-    setOn(mode4locked, false);
+    engine::setActiveIfPresent(mode3Locked, false);
+    engine::setActiveIfPresent(mode4locked, false);
     if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
     engine::analytics::Analytics::logEvent("LevelSelection");
 }
@@ -149,27 +145,27 @@ void QV_MissionSelectionData::playMode(int mode) {
     switch (mode) {
     case 1:
         QV_MangeMusic::playClick();
-        setOn(ModeSelection, false);
-        setOn(LevelSelection, true);
+        engine::setActiveIfPresent(ModeSelection, false);
+        engine::setActiveIfPresent(LevelSelection, true);
         Settings::setInt(StoredKeys::Mode, 1);
         break;
     case 2:
         QV_MangeMusic::playClick();
-        setOn(ModeSelection, false);
-        setOn(LoadingScreen, true);
+        engine::setActiveIfPresent(ModeSelection, false);
+        engine::setActiveIfPresent(LoadingScreen, true);
         invoke("loadopen", kLoadDelay);
         if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
         Settings::setInt(StoredKeys::Mode, 2);
         break;
     case 3:
-        setOn(ModeSelection, false);
-        setOn(LevelSelectionRunner, true);
+        engine::setActiveIfPresent(ModeSelection, false);
+        engine::setActiveIfPresent(LevelSelectionRunner, true);
         Settings::setInt(StoredKeys::Mode, 3);
         break;
     case 4:
         if (Settings::getInt(StoredKeys::UnlockMode4, 0) == 2) {
-            setOn(ModeSelection, false);
-            setOn(LoadingScreen, true);
+            engine::setActiveIfPresent(ModeSelection, false);
+            engine::setActiveIfPresent(LoadingScreen, true);
             PlayLevel(0);
             Settings::setInt(StoredKeys::Mode, 4);
         }
@@ -182,17 +178,17 @@ void QV_MissionSelectionData::playMode(int mode) {
 
 void QV_MissionSelectionData::unlockMode(int mode) {
     if (mode == 4) {
-        setOn(mode4locked, false);
+        engine::setActiveIfPresent(mode4locked, false);
         Settings::setInt(StoredKeys::UnlockMode4, 2);
     } else if (mode == 3) {
-        setOn(mode3Locked, false);
+        engine::setActiveIfPresent(mode3Locked, false);
         Settings::setInt(StoredKeys::UnlockMode3, 2);
     }
 }
 
 void QV_MissionSelectionData::BackBtn() {
     QV_MangeMusic::playClick();
-    setOn(LoadingScreen, true);
+    engine::setActiveIfPresent(LoadingScreen, true);
     if (AdsManager::instance) AdsManager::instance->ShowAdInterstitial();
     invoke("QE", kLoadDelay);
 }
@@ -203,7 +199,7 @@ void QV_MissionSelectionData::SHOWINT() {
 
 void QV_MissionSelectionData::PlayLevel(int level) {
     QV_HiddenData::instance.CurrentMission = level;
-    setOn(LoadingScreen, true);
+    engine::setActiveIfPresent(LoadingScreen, true);
     QV_MangeMusic::playClick();
     if (AdsManager::instance) AdsManager::instance->ShowAdInterstitial();
     invoke("dsa", kLoadDelay);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
 
@@ -132,6 +133,11 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
 };
+
+// Switches a referenced object on or off when the reference is present (scene references may be empty).
+inline void setActiveIfPresent(const Ref<Object>& object, bool on) {
+    if (object) object->setActive(on);
+}
 
 template <class T> T* Component::getComponent() const {
     return object_->getComponent<T>();

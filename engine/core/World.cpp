@@ -152,10 +152,7 @@ void World::destroyNow(Object& o) {
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         for (auto& c : (*it)->components_)
             destroyComponentNow(*c);
-    std::unique_ptr<Object> owned = o.detach();
-    for (auto& l : lists_)
-        (void)l;
-    owned.reset();
+    o.detach().reset();
 }
 
 void World::flushDestroyed() {
@@ -284,24 +281,6 @@ void World::frame(double realDelta) {
     for (System* s : systems_)
         s->endOfFrame();
     inFrame_ = false;
-}
-
-std::vector<Behaviour*> World::liveBehaviours(uint32_t entryBit) {
-    std::vector<Behaviour*> out;
-    for (Scene* scene : {active_.get(), persistent_.get()})
-        for (auto& r : scene->roots_) {
-            std::vector<Object*> stack{r.get()};
-            while (!stack.empty()) {
-                Object* o = stack.back();
-                stack.pop_back();
-                for (auto& c : o->components_)
-                    if (c->live_ && (c->entryMask_ & entryBit))
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
-                for (auto& ch : o->children_)
-                    stack.push_back(ch.get());
-            }
-        }
-    return out;
 }
 
 size_t World::updateCount() const {

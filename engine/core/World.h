@@ -56,8 +56,6 @@ public:
     void flushDestroyed();
     void destroyNow(Object& object);
 
-    // Live behaviours (enabled, on active objects) whose class overrides the given entry point.
-    std::vector<Behaviour*> liveBehaviours(uint32_t entryBit);
 
     size_t updateCount() const;
 
