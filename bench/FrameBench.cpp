@@ -1,4 +1,5 @@
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -25,15 +26,17 @@ public:
     Sequence sleep() { co_await WaitForSeconds{1e6f}; }
 };
 
-void prepare() {
-    Log::setEcho(false);
-    World::get().reset();
+// A quiet engine of its own for each benchmark.
+EngineOptions quiet() {
+    EngineOptions o;
+    o.logEchoLevel = LogLevel::Error;
+    return o;
 }
 } // namespace
 
 // One frame with 10,000 behaviours of which 1,000 have a frame entry point.
 static void BM_FrameWithTenThousandBehaviours(benchmark::State& state) {
-    prepare();
+    Engine engine(quiet());
     for (int i = 0; i < 10000; ++i) {
         Object* o = Object::create("b");
         if (i % 10 == 0)
@@ -41,29 +44,27 @@ static void BM_FrameWithTenThousandBehaviours(benchmark::State& state) {
         else
             o->addComponent<Idle>();
     }
-    World::get().frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
     for (auto _ : state)
-        World::get().frame(1.0 / 60.0);
-    World::get().reset();
+        engine.frame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameWithTenThousandBehaviours)->Unit(benchmark::kMicrosecond);
 
 // Pending delayed calls that are not due: their cost per frame as their number grows.
 static void BM_FrameWithPendingDelayedCalls(benchmark::State& state) {
-    prepare();
+    Engine engine(quiet());
     Waiter* w = Object::create("w")->addComponent<Waiter>();
     for (int i = 0; i < state.range(0); ++i)
         w->invoke("Noop", 1e6f);
-    World::get().frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
     for (auto _ : state)
-        World::get().frame(1.0 / 60.0);
-    World::get().reset();
+        engine.frame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameWithPendingDelayedCalls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Running sequences resumed every frame, and sleeping ones that only wait.
 static void BM_FrameWithRunningSequences(benchmark::State& state) {
-    prepare();
+    Engine engine(quiet());
     Waiter* w = Object::create("w")->addComponent<Waiter>();
     for (int i = 0; i < state.range(0); ++i) {
         if (i % 2)
@@ -71,24 +72,22 @@ static void BM_FrameWithRunningSequences(benchmark::State& state) {
         else
             w->startSequence(w->sleep());
     }
-    World::get().frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
     for (auto _ : state)
-        World::get().frame(1.0 / 60.0);
-    World::get().reset();
+        engine.frame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameWithRunningSequences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Scheduling and firing: 10,000 delayed calls due in the next frame.
 static void BM_ScheduleAndRunDelayedCalls(benchmark::State& state) {
-    prepare();
+    Engine engine(quiet());
     Waiter* w = Object::create("w")->addComponent<Waiter>();
     for (auto _ : state) {
         for (int i = 0; i < state.range(0); ++i)
             w->invoke("Noop", 0.0f);
-        World::get().frame(1.0 / 60.0);
-        World::get().frame(1.0 / 60.0);
+        engine.frame(1.0 / 60.0);
+        engine.frame(1.0 / 60.0);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    World::get().reset();
 }
 BENCHMARK(BM_ScheduleAndRunDelayedCalls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

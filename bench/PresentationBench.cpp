@@ -1,7 +1,7 @@
-#include "engine/app/EngineSystems.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/WindowPresentation.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -18,11 +18,10 @@ using namespace engine;
 // Whole frames as the program draws them, offscreen at 1280 x 720: the demo scene (every kind of widget
 // over a few 3D objects) with 500 more boxes on its ground. The argument is the quality level.
 static void BM_DrawDemoSceneWith500Objects(benchmark::State& state) {
-    Log::setEcho(false);
-    installEngineSystems();
-    World::get().reset();
-    Input::setScreenSize(1280, 720);
-    SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
+    EngineOptions quiet;
+    quiet.logEchoLevel = LogLevel::Error;
+    quiet.assetsDir = PARKOUR_ASSETS_DIR;
+    Engine engine(quiet);
     SceneManager::loadSceneNow("Demo");
     for (int i = 0; i < 500; ++i) {
         Object* o = Object::create("Crate" + std::to_string(i));
@@ -32,7 +31,7 @@ static void BM_DrawDemoSceneWith500Objects(benchmark::State& state) {
         auto* m = o->addComponent<MeshRenderer>();
         m->color = Color(0.4f + 0.02f * static_cast<float>(i % 25), 0.5f, 0.8f, 1.0f);
     }
-    World::get().frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
     Device::setQualityLevel(static_cast<int>(state.range(0)));
 
     WindowPresentation presentation;
@@ -50,6 +49,5 @@ static void BM_DrawDemoSceneWith500Objects(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     presentation.close();
-    World::get().reset();
 }
 BENCHMARK(BM_DrawDemoSceneWith500Objects)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

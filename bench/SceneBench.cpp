@@ -1,4 +1,5 @@
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -84,28 +85,27 @@ void buildCourse() {
 // One whole frame of the scene (the frame's updates, SceneRenderer::draw and the GPU's work) at
 // 1280 x 720; the argument is the quality level (1 low, 3 medium, 4 high).
 static void BM_SceneFrame500MeshRenderers(benchmark::State& state) {
-    Log::setEcho(false);
-    World::get().reset();
+    EngineOptions quiet;
+    quiet.logEchoLevel = LogLevel::Error;
+    Engine engine(quiet);
     OffscreenRenderer offscreen({1280, 720});
     buildCourse();
     Device::setQualityLevel(static_cast<int>(state.range(0)));
     Object* cam = Object::find("Main Camera");
     Object* trail = Object::find("Trail");
-    World::get().frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
     offscreen.draw(); // the first frame makes the shadow map and the pictures
     int frame = 0;
     for (auto _ : state) {
         const float step = static_cast<float>(frame++ % 60) * 0.05f;
         cam->transform().setPosition({0, 6, -8 + step});
         trail->transform().setPosition({std::sin(step * 3.0f), 1, 4 + step});
-        World::get().frame(1.0 / 60.0);
+        engine.frame(1.0 / 60.0);
         offscreen.draw();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = offscreen.renderer().stats().drawCalls;
-    World::get().reset();
-    Device::setQualityLevel(4);
 }
 BENCHMARK(BM_SceneFrame500MeshRenderers)
     ->Arg(1)

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@ struct TempStore {
         Settings::close();
         fs::remove_all(dir);
     }
+    engine::Engine engine;
     fs::path dir;
 };
 

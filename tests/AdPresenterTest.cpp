@@ -17,18 +17,12 @@ class AdPresenterTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir_ = std::filesystem::path(testing::TempDir()) / "ad-presenter";
-        std::filesystem::create_directories(dir_);
-        std::filesystem::remove(dir_ / "ads-network.json");
-        ads::AdNetwork::configure(dir_);
-        ads::AdDisplay::reset();
+        ads::AdNetwork::configure(dataDir);
     }
     void TearDown() override {
         ads::AdNetwork::waitIdle();
-        ads::AdDisplay::reset();
         EngineFixture::TearDown();
     }
-    std::filesystem::path dir_;
 };
 } // namespace
 

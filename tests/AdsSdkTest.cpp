@@ -6,6 +6,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/MobileAds.h"
 #include "engine/ads/RewardedAd.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -34,20 +36,14 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "parkour-ads-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        Log::clear();
-        MainThread::clear();
-        AdDisplay::reset();
-        ConsentInformation::reset();
-        AdNetwork::setReachabilityProbe({});
+        engine_ = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
         AdNetwork::waitIdle();
-        AdDisplay::reset();
-        MainThread::clear();
+        engine_.reset();
         fs::remove_all(dir);
-        AdNetwork::configure(dir); // back to the defaults
-        AdNetwork::setReachabilityProbe({});
     }
+    std::unique_ptr<engine::Engine> engine_;
 
     void network(const std::string& text) {
         std::ofstream(dir / "ads-network.json") << text;

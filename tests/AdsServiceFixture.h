@@ -27,25 +27,14 @@
 // made in one frame is delivered at the start of the next.
 class AdsServiceFixture : public EngineFixture {
 protected:
+    std::filesystem::path assetsDir() const override { return PARKOUR_ASSETS_DIR; }
+
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "parkour-ads-service-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Settings::setDataDir(dir);
-        engine::Settings::open(dir / "settings.db");
-        engine::Device::reset();
+        dir = dataDir;
         engine::Device::setSystemMemoryMB(4096);
         engine::ads::AdNetwork::setReachabilityProbe(&engine::Device::internetReachable);
         network(fills(true, true, true, true));
-        engine::analytics::App::configure(dir);
-        engine::analytics::App::setDependencyStatus(engine::analytics::App::DependencyStatus::Available);
-        engine::analytics::RemoteConfig::defaultInstance().reset();
-        engine::analytics::Analytics::setAnalyticsCollectionEnabled(true);
-        engine::ads::AdDisplay::reset();
-        engine::ads::ConsentInformation::reset();
         AdCountdown::missionFailed = false;
         AdCountdown::counter = 40.0f;
     }
@@ -53,17 +42,6 @@ protected:
         engine::ads::AdNetwork::waitIdle();
         engine::analytics::RemoteConfig::defaultInstance().waitIdle();
         EngineFixture::TearDown();
-        engine::ads::AdDisplay::reset();
-        engine::Settings::close();
-        engine::Settings::setDataDir({});
-        engine::Device::reset();
-        engine::ads::AdNetwork::setReachabilityProbe({});
-        engine::ads::ConsentInformation::reset();
-        engine::analytics::RemoteConfig::defaultInstance().reset();
-        engine::analytics::App::setDependencyStatus(engine::analytics::App::DependencyStatus::Available);
-        std::filesystem::remove_all(dir);
-        engine::ads::AdNetwork::configure(dir); // back to the defaults
-        engine::analytics::App::configure({});
     }
 
     // A network that answers at once; each format fills or fails with "No fill.".

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsServiceGates,
 TEST_F(AdsServiceTest, TestModeUsesThePublishedTestUnitsAndLiveModeTheScenesOwn) {
     for (AdsType mode : {AdsType::TestAds, AdsType::LiveAds}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        World::get().reset();
-        AdDisplay::reset();
+        startEngine();
+        network(fills(true, true, true, true));
         std::vector<std::string> sceneIds;
         AdsManager& service = load("AdsServiceScene.json", [&](AdsManager& m) {
             m.adsType = mode;

@@ -1,12 +1,14 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/App.h"
 #include "engine/analytics/RemoteConfig.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -24,20 +26,16 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "parkour-analytics-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        App::configure(dir);
-        App::setDependencyStatus(App::DependencyStatus::Available);
-        Analytics::setAnalyticsCollectionEnabled(true);
-        config().reset();
-        MainThread::clear();
-        Log::clear();
+        engine::EngineOptions o;
+        o.dataDir = dir;
+        engine_ = std::make_unique<engine::Engine>(o);
     }
     void TearDown() override {
         config().waitIdle();
-        config().reset();
-        MainThread::clear();
-        App::configure({});
+        engine_.reset();
         fs::remove_all(dir);
     }
+    std::unique_ptr<engine::Engine> engine_;
 
     static RemoteConfig& config() { return RemoteConfig::defaultInstance(); }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include "ScopedEnv.h"
@@ -42,6 +43,7 @@ protected:
         AudioDevice::shutdown();
     }
     ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    engine::Engine engine_;
 };
 
 TEST_F(AudioTest, OpeningNeverFails) {
@@ -133,6 +135,7 @@ TEST_F(AudioTest, MasterVolumeAndPauseReachTheMixer) {
 }
 
 TEST(ClipLibraryTest, BuiltInClips) {
+    engine::Engine engine;
     for (const char* name : {"MenuMusic", "GameplayMusic"}) {
         ASSERT_NE(ClipLibrary::get(name), nullptr) << name;
         EXPECT_FLOAT_EQ(ClipLibrary::get(name)->length(), 8.0f) << name;

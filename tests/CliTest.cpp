@@ -1,3 +1,5 @@
+#include "TempFolder.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -28,12 +30,6 @@ Result runParkour(const std::string& args) {
     return r;
 }
 
-std::string tempDataDir(const char* name) {
-    auto dir = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
-
 nlohmann::json lastJsonLine(const std::string& out) {
     const size_t start = out.rfind("\n{\"");
     return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
@@ -41,8 +37,9 @@ nlohmann::json lastJsonLine(const std::string& out) {
 } // namespace
 
 TEST(Cli, HeadlessRunPrintsTheStateAsJson) {
+    const TempFolder data("cli");
     const Result r =
-        runParkour("--headless --scene Tiny --frames 100 --print-state --data-dir " + tempDataDir("cli1"));
+        runParkour("--headless --scene Tiny --frames 100 --print-state --data-dir " + data.string());
     ASSERT_EQ(r.status, 0) << r.out;
     const auto state = lastJsonLine(r.out);
     EXPECT_EQ(state["scene"], "Tiny");
@@ -58,7 +55,8 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
         std::string args;
         std::string expect;
     };
-    const std::string data = " --data-dir " + tempDataDir("cli2");
+    const TempFolder folder("cli");
+    const std::string data = " --data-dir " + folder.string();
     const Case cases[] = {
         {"--headless --scene NoSuchScene --frames 1" + data, "NoSuchScene"},
         {"--headless --frames many" + data, "--frames"},
@@ -76,7 +74,8 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
 }
 
 TEST(Cli, ScriptStopEndsTheRunAndAFailedStepExitsThree) {
-    const std::string dir = tempDataDir("cli3");
+    const TempFolder folder("cli");
+    const std::string dir = folder.string();
     std::filesystem::create_directories(dir);
     const std::string stop = dir + "/stop.json";
     FILE* f = fopen(stop.c_str(), "w");

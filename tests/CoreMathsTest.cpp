@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 #include <set>
 
@@ -68,6 +69,7 @@ TEST(Maths, SmoothDampReachesTheTargetWithoutOvershoot) {
 }
 
 TEST(RandomTest, RangesHonourTheirEnds) {
+    Engine engine;
     Random::seed(42);
     std::set<int> ints;
     bool low = false, high = false;

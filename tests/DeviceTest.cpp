@@ -1,4 +1,5 @@
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include "ScopedEnv.h"
@@ -14,11 +15,7 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Device::reset();
-        Device::setOpenUrlEnabled(false);
-    }
-    void TearDown() override { Device::reset(); }
+    engine::Engine engine_; // URLs are only recorded
 };
 
 struct UrlCase {
@@ -88,12 +85,15 @@ TEST_F(DeviceTest, QualityLevelDefaultsToFourAndClamps) {
     EXPECT_EQ(Device::qualityLevel(), 0);
 }
 
-TEST_F(DeviceTest, QuitSetsTheFlagUntilReset) {
+TEST_F(DeviceTest, QuitSetsTheFlagOfItsEngineOnly) {
     EXPECT_FALSE(Device::quitRequested());
     Device::quit();
     EXPECT_TRUE(Device::quitRequested());
-    Device::reset();
-    EXPECT_FALSE(Device::quitRequested());
+    {
+        engine::Engine next;
+        EXPECT_FALSE(Device::quitRequested());
+    }
+    EXPECT_TRUE(Device::quitRequested());
 }
 
 // 2024-02-29 23:59:30 UTC, read in two time zones: the date rolls over east of UTC.

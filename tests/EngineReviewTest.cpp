@@ -84,7 +84,8 @@ TEST_F(EngineReviewTest, DamagedObjectDescriptionsAreSceneErrors) {
 }
 
 TEST_F(EngineReviewTest, TemplateThatPlacesItselfIsAnErrorNotAStackOverflow) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "review_assets";
+    const TempFolder assets("review-assets");
+    const auto dir = assets.path();
     std::filesystem::create_directories(dir / "Scenes/Templates");
     std::ofstream(dir / "Scenes/Templates/Loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "Templates/Loop.json"}]}})";

@@ -1,5 +1,8 @@
 // Whole roads through the game, run as a player would: the real program loop over the real scenes,
 // from the splash, with scripted touches and a fresh data folder.
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
 #include "QV_AllData/QV_HiddenData.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
@@ -16,16 +19,9 @@ using nlohmann::json;
 namespace {
 class GameRoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
-        engine::SceneManager::setBuildList({}); // read build.json again
-        engine::SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
-        engine::Log::setEchoLevel(engine::LogLevel::Error);
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               (std::string("road-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
+    const ScopedEnv assets{"PARKOUR_ASSETS", PARKOUR_ASSETS_DIR};
+    const TempFolder data_{"road"};
+    const std::filesystem::path dir_ = data_.path();
 
     // Runs the program; returns the exit status and leaves the printed state in state_.
     int run(std::vector<std::string> args, const json& script = nullptr) {
@@ -57,7 +53,6 @@ protected:
         return steps;
     }
 
-    std::filesystem::path dir_;
     json state_;
     std::string err_;
 };

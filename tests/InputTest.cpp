@@ -1,9 +1,11 @@
 #include "engine/input/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using engine::Input;
 using engine::KeyCode;
@@ -17,13 +19,17 @@ constexpr float kDt = 0.1f;
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        Input::setScreenSize(800, 600);
-        Log::clear();
+    void SetUp() override { fresh(); }
+    // A new engine: no key held, nothing queued, no override.
+    void fresh() {
+        engine_.reset();
+        engine::EngineOptions o;
+        o.screenWidth = 800;
+        o.screenHeight = 600;
+        engine_ = std::make_unique<engine::Engine>(o);
     }
-    void TearDown() override { Input::reset(); }
     static void frame() { Input::beginFrame(kDt); }
+    std::unique_ptr<engine::Engine> engine_;
 };
 
 struct KeyEdges {
@@ -272,7 +278,7 @@ TEST_F(InputTest, RawAxesFromArrowsAndLetters) {
         {{KeyCode::W, KeyCode::DownArrow, KeyCode::D}, 1, 0},
     };
     for (const AxisCase& c : cases) {
-        Input::reset();
+        fresh();
         for (KeyCode key : c.held)
             Input::injectKeyDown(key);
         frame();

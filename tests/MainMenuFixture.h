@@ -19,15 +19,7 @@ protected:
 
     void SetUp() override {
         SubsystemOneFixture::SetUp();
-        engine::Device::reset();
-        engine::Device::setOpenUrlEnabled(false);
         engine::Device::setClockOverride(kT0);
-        engine::AudioListener::setVolume(1.0f);
-    }
-    void TearDown() override {
-        SubsystemOneFixture::TearDown();
-        engine::Device::reset();
-        engine::AudioListener::setVolume(1.0f);
     }
 
     // A player who finished the first run and claimed today's reward: the menu opens plainly.

@@ -81,30 +81,25 @@ ProgramRun runParkour(const std::string& args) {
     return r;
 }
 
-std::filesystem::path tempDir(const char* name) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // The demo scene loaded in this process, for the places of its widgets, and pictures of it drawn by the
-// presentation as the program draws them (one offscreen window for all the tests).
+// presentation as the program draws them (each test opens its own offscreen window).
 class PresentationTest : public EngineFixture {
 protected:
     static constexpr glm::ivec2 kShotSize{640, 360};
 
+    std::filesystem::path assetsDir() const override { return PARKOUR_ASSETS_DIR; }
+
     void SetUp() override {
         EngineFixture::SetUp();
-        SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
         screen(kShotSize);
         SceneManager::loadSceneNow("Demo");
         frames(1);
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         presentation.reset();
-        std::filesystem::remove(shotFile());
+        EngineFixture::TearDown();
     }
+    static void TearDownTestSuite() { std::filesystem::remove(shotFile()); }
 
     // The screen is this size until the next call.
     void screen(glm::ivec2 size) {
@@ -124,6 +119,7 @@ protected:
             EXPECT_TRUE(presentation->open(o, error)) << error;
         }
         std::string error;
+        EXPECT_TRUE(presentation->drawFrame(error)) << error;
         EXPECT_TRUE(presentation->screenshot(shotFile(), error)) << error;
         return loadPng(shotFile());
     }
@@ -152,7 +148,7 @@ protected:
     }
 
     glm::ivec2 size_ = kShotSize;
-    static inline std::unique_ptr<WindowPresentation> presentation;
+    std::unique_ptr<WindowPresentation> presentation;
 };
 
 // Where two pictures differ: x0, y0, x1, y1 (x1 < x0 when nowhere).
@@ -172,7 +168,8 @@ glm::ivec4 changedArea(const Picture& a, const Picture& b) {
 // --- The program ---
 
 TEST_F(PresentationTest, HeadlessScreenshotShowsTheDemoAtEachSize) {
-    const auto dir = tempDir("presentation_cli");
+    const TempFolder folder("presentation-cli");
+    const auto dir = folder.path();
     for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
         const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
         SCOPED_TRACE(name);
@@ -201,7 +198,8 @@ TEST_F(PresentationTest, HeadlessScreenshotShowsTheDemoAtEachSize) {
 }
 
 TEST_F(PresentationTest, ScriptScreenshotStepWritesAPictureAndABadPathFailsTheStep) {
-    const auto dir = tempDir("presentation_script");
+    const TempFolder folder("presentation-script");
+    const auto dir = folder.path();
     const std::string shot = (dir / "step.png").string();
     const std::string script = (dir / "script.json").string();
     std::ofstream(script) << R"({"steps": [{"at": 0.2, "screenshot": ")" << shot

@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
@@ -227,6 +228,7 @@ protected:
     static glm::ivec4 pixelAt(int x, int y) { return pixel(renderer->readPixels(), x, y); }
     static void begin(const glm::vec4& clear) { renderer->beginFrame({kWidth, kHeight}, clear); }
 
+    engine::Engine engine_; // for the log
     static inline std::unique_ptr<Window> window;
     static inline std::unique_ptr<Renderer> renderer;
     static inline std::string failure;

@@ -210,7 +210,7 @@ TEST_F(SceneComponentsTest, ParticlesWrittenOneByOneAreKept) {
 
 TEST_F(SceneComponentsTest, ParticlesRepeatWithTheSameSeed) {
     auto run = [&](int seed) {
-        World::get().reset();
+        World::get().clear();
         ParticleSystem* ps = makeParticles(200, {{0.0f, 20}}, seed);
         ps->emissionRate = 30;
         ps->gravityModifier = 1;
@@ -461,7 +461,7 @@ TEST_F(SceneDrawTest, EveryKindOfRendererDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::get().reset();
+        World::get().clear();
         blackCamera();
         Object* o = Object::create(c.name);
         o->transform().setPosition({0, 0, 5});

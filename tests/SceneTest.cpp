@@ -1,4 +1,6 @@
 #include "EngineFixture.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 #include "TestComponents.h"
 
 #include "engine/app/Runner.h"
@@ -195,7 +197,8 @@ TEST_F(SceneTest, SceneFileErrorsNameTheFileObjectAndField) {
         {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key \"colour\""},
         {R"({"objects": [{"name": "A", )", "damaged JSON"},
     };
-    const std::string file = testing::TempDir() + "bad_scene.json";
+    const TempFolder folder("bad-scene");
+    const std::string file = (folder / "bad_scene.json").string();
     for (const Case& c : cases) {
         std::ofstream(file) << c.json;
         try {
@@ -222,15 +225,15 @@ TEST_F(SceneTest, AFailedLoadDuringARunEndsItWithStatusTwo) {
     for (Case c : {Case{"HopToBroken", "unknown component type \"Nope\""},
                    Case{"HopToNowhere", "\"Nowhere\" couldn't be loaded"}, Case{"Tiny", nullptr}}) {
         std::ostringstream out, err;
-        const int status = Runner::run({"--headless", "--scene", c.start, "--frames", "5", "--data-dir",
-                                        testing::TempDir() + "failed-load"},
-                                       out, err);
+        const ScopedEnv assets("PARKOUR_ASSETS", PARKOUR_TEST_FIXTURES);
+        const TempFolder data("failed-load");
+        const int status = Runner::run(
+            {"--headless", "--scene", c.start, "--frames", "5", "--data-dir", data.string()}, out, err);
         if (!c.expect) {
             EXPECT_EQ(status, 0) << err.str();
             continue;
         }
         EXPECT_EQ(status, 2) << c.start;
         EXPECT_NE(err.str().find(c.expect), std::string::npos) << err.str();
-        SceneManager::setAssetsDir(PARKOUR_TEST_FIXTURES);
     }
 }

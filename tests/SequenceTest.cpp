@@ -70,7 +70,7 @@ TEST_F(SequenceTest, GameTimeWaitsFollowTheTimeScale) {
     // 1 s of game time: 1 s real at scale 1, 2 s real at 0.5, never at 0.
     for (Case c : {Case{1.0f, 59, false}, Case{1.0f, 60, true}, Case{0.5f, 119, false}, Case{0.5f, 120, true},
                    Case{0.0f, 600, false}}) {
-        SetUp();
+        startEngine();
         Stepper* r = makeStepper();
         Time::setTimeScale(c.scale);
         r->startSequence(r->waitGame(1.0f));

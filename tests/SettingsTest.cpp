@@ -1,4 +1,5 @@
 #include "engine/core/Settings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <climits>
@@ -55,6 +56,7 @@ protected:
         Settings::setDataDir({});
         fs::remove_all(dir);
     }
+    engine::Engine engine_;
     fs::path dir;
     fs::path file;
 };

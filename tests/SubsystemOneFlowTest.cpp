@@ -49,7 +49,7 @@ TEST_F(SubsystemOneSplash, EachLaunchCountsAndResetsTheLaunchFlags) {
         for (const char* flag :
              {StoredKeys::onamb, StoredKeys::appop, StoredKeys::remv, StoredKeys::freespin})
             EXPECT_EQ(Settings::getInt(flag, -1), 0) << c.what << ": " << flag;
-        engine::World::get().reset();
+        startEngine(); // the next launch
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ads/AdDisplay.h"
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdsSdk.h"
 
 #include <algorithm>
 #include <mutex>
@@ -12,22 +13,11 @@ namespace {
 // Summed frame times drift; a moment counts as reached within this margin.
 constexpr double kEpsilon = 1e-6;
 
-struct Shown {
-    AdDisplay::Overlay overlay;
-    std::function<void()> onEarned;
-    std::function<void()> onClosed;
-};
-
-struct State {
-    std::mutex mutex;
-    std::optional<Shown> shown;
-    std::vector<AdDisplay::Banner> banners;
-    int nextBannerId = 1;
-};
+using Shown = AdsSdk::Shown;
+using State = AdsSdk::Display;
 
 State& state() {
-    static State s;
-    return s;
+    return AdsSdk::current().display;
 }
 
 AdDisplay::Banner* findBanner(State& s, int id) {
@@ -78,14 +68,6 @@ bool AdDisplay::close() {
     }
     if (closed->onClosed) AdNetwork::post(std::move(closed->onClosed));
     return true;
-}
-
-void AdDisplay::reset() {
-    std::optional<Shown> dropped; // its callbacks are released outside the lock
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    dropped.swap(s.shown);
-    s.banners.clear();
 }
 
 bool AdDisplay::present(AdFormat format, std::string unitId, std::function<void()> onEarned,

@@ -47,9 +47,6 @@ public:
     // false (and does nothing) when no ad is shown or its close control is not available yet.
     static bool close();
 
-    // Clears the screen, dropping the shown ad's callbacks and every banner (for tests).
-    static void reset();
-
 private:
     friend class FullScreenAd;
     friend class BannerView;

@@ -1,6 +1,8 @@
 #include "engine/ads/AdNetwork.h"
 
+#include "engine/ads/AdsSdk.h"
 #include "engine/ads/CallbackWorker.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <array>
@@ -23,28 +25,16 @@ constexpr std::array kFormats{AdFormat::AppOpen, AdFormat::Banner, AdFormat::Int
                               AdFormat::Rewarded};
 constexpr const char* kFileName = "ads-network.json";
 
-struct NetworkConfig {
-    std::array<AdNetwork::FormatSettings, kFormats.size()> formats;
-    AdNetwork::ConsentSettings consent;
-    bool reachable = true;
-    uint64_t seed = 1;
-};
-
-struct State {
-    std::mutex mutex;
-    NetworkConfig config;
-    std::mt19937 rng{1};
-    std::function<bool()> probe;
-};
+static_assert(kFormats.size() == AdsSdk::kFormats);
+using NetworkConfig = AdsSdk::NetworkConfig;
+using State = AdsSdk::Network;
 
 State& state() {
-    static State s;
-    return s;
+    return AdsSdk::current().network;
 }
 
 CallbackWorker& worker() {
-    static CallbackWorker w("ads SDK");
-    return w;
+    return AdsSdk::current().worker;
 }
 
 // Reads the fields of one file, reporting each bad field with the file and the field's path.
@@ -187,6 +177,10 @@ size_t indexOf(AdFormat format) {
 }
 
 } // namespace
+
+AdsSdk& AdsSdk::current() {
+    return Engine::current().ads();
+}
 
 void AdNetwork::configure(const std::filesystem::path& dataDir) {
     NetworkConfig config = readConfig(dataDir / kFileName);

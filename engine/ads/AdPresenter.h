@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+
+#include <cstddef>
 
 namespace engine {
 class Object;
@@ -13,10 +14,9 @@ namespace engine::ads {
 // Shows what the ads stand-in has on screen with the engine's widgets: a full-screen ad as a canvas
 // above everything ("AdOverlay", kept across scene loads) that swallows touches, with its close
 // control "AdOverlay/Close" once it is available; loaded banners in their corners ("AdBanners").
-class AdPresenter : public System {
+class AdPresenter {
 public:
-    void beginFrame() override;
-    void sceneUnloading(Scene&) override {}
+    void beginFrame();
 
     static constexpr int kSortingOrder = 30000;
 

@@ -1,5 +1,7 @@
 #include "engine/ads/CallbackWorker.h"
 
+#include "engine/ads/ServiceClock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -10,25 +12,25 @@
 namespace engine::ads {
 
 namespace {
-std::atomic<bool> clockDriven{false};
-std::atomic<double> drivenSeconds{0.0};
-std::mutex workersMutex;
-std::vector<CallbackWorker*>& workers() {
-    static std::vector<CallbackWorker*> list;
-    return list;
+// A wait longer than this is cut short and taken up again, so no delay can overflow the wait.
+constexpr double kLongestWaitSeconds = 3600.0;
+
+ServiceClock& serviceClock() {
+    return Engine::current().serviceClock();
 }
 } // namespace
 
-double CallbackWorker::now() {
-    if (clockDriven) return drivenSeconds;
+double CallbackWorker::now() const {
+    if (clock_.driven) return clock_.drivenSeconds;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 void CallbackWorker::driveClock(bool driven) {
-    drivenSeconds = 0.0;
-    clockDriven = driven;
-    std::lock_guard lock(workersMutex);
-    for (CallbackWorker* w : workers())
+    ServiceClock& c = serviceClock();
+    c.drivenSeconds = 0.0;
+    c.driven = driven;
+    std::lock_guard lock(c.workersMutex);
+    for (CallbackWorker* w : c.workers)
         w->wake_.notify_all();
 }
 
@@ -37,25 +39,29 @@ bool CallbackWorker::duePending(double at) const {
 }
 
 void CallbackWorker::advance(double seconds) {
-    if (!clockDriven) return;
-    drivenSeconds = std::max(drivenSeconds.load(), seconds);
-    std::lock_guard lock(workersMutex);
-    for (CallbackWorker* w : workers()) {
+    ServiceClock& c = serviceClock();
+    if (!c.driven) return;
+    c.drivenSeconds = std::max(c.drivenSeconds.load(), seconds);
+    std::lock_guard lock(c.workersMutex);
+    for (CallbackWorker* w : c.workers) {
         std::unique_lock wl(w->mutex_);
+        if (!w->duePending(seconds)) continue; // nothing due: the worker sleeps on
         w->wake_.notify_all();
         w->idle_.wait(wl, [w, seconds] { return w->stopping_ || !w->duePending(seconds); });
     }
 }
 
-CallbackWorker::CallbackWorker(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {
-    std::lock_guard lock(workersMutex);
-    workers().push_back(this);
+CallbackWorker::CallbackWorker(std::string name)
+    : name_(std::move(name)), clock_(serviceClock()), thread_([this] { run(); }) {
+    std::lock_guard lock(clock_.workersMutex);
+    clock_.workers.push_back(this);
 }
 
 CallbackWorker::~CallbackWorker() {
     {
-        std::lock_guard lock(workersMutex);
-        workers().erase(std::remove(workers().begin(), workers().end(), this), workers().end());
+        std::lock_guard lock(clock_.workersMutex);
+        clock_.workers.erase(std::remove(clock_.workers.begin(), clock_.workers.end(), this),
+                             clock_.workers.end());
     }
     decltype(queue_) dropped; // released outside the lock, in case what they hold posts again
     {
@@ -91,10 +97,11 @@ void CallbackWorker::run() {
         auto first = queue_.begin();
         const double due = first->first.first;
         if (now() < due) {
-            if (clockDriven)
+            if (clock_.driven)
                 wake_.wait(lock); // advance() wakes it
             else
-                wake_.wait_for(lock, std::chrono::duration<double>(due - now()));
+                wake_.wait_for(lock,
+                               std::chrono::duration<double>(std::min(due - now(), kLongestWaitSeconds)));
             continue;
         }
         auto callback = std::move(first->second);

@@ -18,8 +18,11 @@ namespace engine::ads {
 // Delays count the wall clock, or, once the clock is driven (headless runs at a fixed frame time),
 // the run's own real time as the engine advances it: then every callback due by the new time has run
 // when advance() returns, so a run gives the same answers frame by frame.
+class ServiceClock;
+
 class CallbackWorker {
 public:
+    // A worker of the current engine's service clock.
     explicit CallbackWorker(std::string name);
     ~CallbackWorker(); // drops what is still pending and joins the thread
     CallbackWorker(const CallbackWorker&) = delete;
@@ -27,9 +30,10 @@ public:
 
     void post(double delaySeconds, std::function<void()> callback);
 
-    // Switches every worker to the run's clock (true) or back to the wall clock.
+    // Switches every worker of the current engine to the run's clock (true) or back to the wall clock.
     static void driveClock(bool driven);
-    // Moves the run's clock to `seconds` and waits until each worker has run what is due by then.
+    // Moves the run's clock to `seconds` and waits until each worker has run what is due by then
+    // (a worker with nothing due is not woken).
     static void advance(double seconds);
     // Blocks until nothing is pending or running. Never call it from a callback.
     void waitIdle();
@@ -37,10 +41,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void run();
-    static double now();
+    double now() const;
     bool duePending(double at) const; // with the lock held
 
     std::string name_;
+    ServiceClock& clock_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

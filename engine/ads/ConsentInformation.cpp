@@ -1,6 +1,7 @@
 #include "engine/ads/ConsentInformation.h"
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdsSdk.h"
 
 #include <mutex>
 
@@ -11,16 +12,10 @@ namespace {
 using ConsentStatus = ConsentInformation::ConsentStatus;
 using PrivacyStatus = ConsentInformation::PrivacyOptionsRequirementStatus;
 
-struct State {
-    std::mutex mutex;
-    bool updated = false;
-    ConsentStatus consent = ConsentStatus::Unknown;
-    PrivacyStatus privacy = PrivacyStatus::Unknown;
-};
+using State = AdsSdk::Consent;
 
 State& state() {
-    static State s;
-    return s;
+    return AdsSdk::current().consent;
 }
 
 // The names are the ones AdNetwork accepts from the file.
@@ -98,14 +93,6 @@ void ConsentInformation::loadAndShowConsentFormIfRequired(Completion onDone) {
 bool ConsentInformation::canRequestAds() {
     ConsentStatus status = consentStatus();
     return status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired;
-}
-
-void ConsentInformation::reset() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.updated = false;
-    s.consent = ConsentStatus::Unknown;
-    s.privacy = PrivacyStatus::Unknown;
 }
 
 } // namespace engine::ads

@@ -27,9 +27,6 @@ public:
     static void loadAndShowConsentFormIfRequired(Completion onDone);
     // True once consent is obtained or not required.
     static bool canRequestAds();
-
-    // Forgets the answers of earlier updates (for tests).
-    static void reset();
 };
 
 } // namespace engine::ads

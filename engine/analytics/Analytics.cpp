@@ -1,5 +1,6 @@
 #include "engine/analytics/Analytics.h"
 
+#include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/App.h"
 #include "engine/core/Log.h"
 
@@ -11,13 +12,8 @@
 
 namespace engine::analytics {
 
-namespace {
-std::atomic<bool> collectionEnabled{true};
-std::mutex fileMutex;
-} // namespace
-
 void Analytics::setAnalyticsCollectionEnabled(bool enabled) {
-    collectionEnabled = enabled;
+    AnalyticsService::current().collectionEnabled = enabled;
 }
 
 void Analytics::logEvent(const std::string& name) {
@@ -30,7 +26,7 @@ void Analytics::logEvent(const std::string& name, const std::string& parameterNa
 }
 
 void Analytics::logEvent(const std::string& name, const Parameters& parameters) {
-    if (!collectionEnabled) return;
+    if (!AnalyticsService::current().collectionEnabled) return;
     if (name.empty()) {
         Log::error("analytics: an event without a name is not stored");
         return;
@@ -49,7 +45,7 @@ void Analytics::logEvent(const std::string& name, const Parameters& parameters) 
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     std::filesystem::path file = dir / "analytics.jsonl";
-    std::lock_guard lock(fileMutex);
+    std::lock_guard lock(AnalyticsService::current().fileMutex);
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << text << '\n';
     out.flush();

@@ -1,23 +1,21 @@
 #include "engine/analytics/App.h"
 
+#include "engine/analytics/AnalyticsService.h"
+#include "engine/core/Engine.h"
+
 #include <mutex>
 
 namespace engine::analytics {
 
 namespace {
-
-struct State {
-    std::mutex mutex;
-    std::filesystem::path dataDir;
-    App::DependencyStatus status = App::DependencyStatus::Available;
-};
-
-State& state() {
-    static State s;
-    return s;
+AnalyticsService& state() {
+    return AnalyticsService::current();
 }
-
 } // namespace
+
+AnalyticsService& AnalyticsService::current() {
+    return Engine::current().analytics();
+}
 
 App& App::defaultInstance() {
     static App app;
@@ -25,19 +23,19 @@ App& App::defaultInstance() {
 }
 
 void App::configure(const std::filesystem::path& dataDir) {
-    State& s = state();
+    AnalyticsService& s = state();
     std::lock_guard lock(s.mutex);
     s.dataDir = dataDir;
 }
 
 std::filesystem::path App::dataDir() {
-    State& s = state();
+    AnalyticsService& s = state();
     std::lock_guard lock(s.mutex);
     return s.dataDir;
 }
 
 void App::setDependencyStatus(DependencyStatus status) {
-    State& s = state();
+    AnalyticsService& s = state();
     std::lock_guard lock(s.mutex);
     s.status = status;
 }
@@ -45,7 +43,7 @@ void App::setDependencyStatus(DependencyStatus status) {
 Task<App::DependencyStatus> App::checkAndFixDependencies() {
     DependencyStatus status;
     {
-        State& s = state();
+        AnalyticsService& s = state();
         std::lock_guard lock(s.mutex);
         status = s.status;
     }

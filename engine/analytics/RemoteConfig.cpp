@@ -1,5 +1,6 @@
 #include "engine/analytics/RemoteConfig.h"
 
+#include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/App.h"
 #include "engine/core/Log.h"
 
@@ -10,8 +11,7 @@
 namespace engine::analytics {
 
 RemoteConfig& RemoteConfig::defaultInstance() {
-    static RemoteConfig config;
-    return config;
+    return AnalyticsService::current().remoteConfig;
 }
 
 Task<bool> RemoteConfig::fetchAsync(double cacheExpirationSeconds) {

@@ -17,6 +17,7 @@ class RemoteConfig {
 public:
     static constexpr double kFetchDelaySeconds = 0.2; // real seconds
 
+    // The current engine's.
     static RemoteConfig& defaultInstance();
 
     // Fetches unless the last successful fetch is younger than cacheExpirationSeconds (0: always).
@@ -34,6 +35,7 @@ public:
     void reset();
 
 private:
+    friend class AnalyticsService;
     using Values = std::map<std::string, std::string>;
     RemoteConfig() : worker_("remote config") {}
     void fetchNow(Task<bool> task);

@@ -10,12 +10,16 @@ struct RunOptions;
 class Presentation {
 public:
     virtual ~Presentation() = default;
-    // Opens the window (or the offscreen surface when headless); false with a reason.
+    // Opens the window (or, when headless, gets ready to draw offscreen); false with a reason.
     virtual bool open(const RunOptions& options, std::string& error) = 0;
     // Handles pending window events before a frame; false once the window was closed.
     virtual bool pump() = 0;
-    // Shows the frame just drawn.
-    virtual void present() = 0;
+    // The engine's drawing step (step 6 of the frame): draws the frame and shows it. Headless runs
+    // draw only the frames whose picture was asked for with keepNextFrame().
+    virtual void draw() = 0;
+    // The picture of the next frame drawn is kept for screenshot().
+    virtual void keepNextFrame() = 0;
+    // Saves the last kept picture; with none kept yet, draws the world as it stands first.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual void close() = 0;
 

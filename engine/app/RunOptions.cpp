@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 constexpr double kMaxSeconds = 1e6; // keeps the frame count of a run well inside a long
+constexpr double kMaxFrames = 1e9;
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -27,7 +28,8 @@ bool toLong(const std::string& s, long& out) {
 
 const char* RunOptions::usage() {
     return "usage: parkour [--headless] [--scene NAME] [--frames N | --seconds S] [--dt S] [--data-dir DIR]\n"
-           "               [--seed N] [--screenshot FILE] [--print-state] [--script FILE] [--size WxH]\n";
+           "               [--seed N] [--screenshot FILE] [--print-state] [--watch PATH]... [--script FILE]\n"
+           "               [--size WxH]\n";
 }
 
 bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -89,6 +91,9 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
             if (!value(o.screenshot)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--watch") {
+            if (!value(v)) return false;
+            o.watch.push_back(v);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const size_t x = v.find('x');
@@ -107,6 +112,11 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
     }
     if (o.frames && o.seconds) {
         error = "give --frames or --seconds, not both";
+        return false;
+    }
+    if (o.seconds && *o.seconds / o.dt > kMaxFrames) {
+        error = "--seconds " + std::to_string(*o.seconds) + " at --dt " + std::to_string(o.dt) +
+                " makes more than 1000000000 frames";
         return false;
     }
     return true;

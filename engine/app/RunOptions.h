@@ -18,6 +18,7 @@ struct RunOptions {
     std::string screenshot;
     bool printState = false;
     std::string script;
+    std::vector<std::string> watch; // object paths whose state --print-state adds
     int width = 1280;
     int height = 720;
     bool help = false;

@@ -1,36 +1,93 @@
 #include "engine/app/Runner.h"
 
-#include "engine/ads/AdDisplay.h"
 #include "engine/ads/AdNetwork.h"
-#include "engine/ads/CallbackWorker.h"
 #include "engine/analytics/App.h"
-#include "engine/app/EngineSystems.h"
 #include "engine/app/Presentation.h"
 #include "engine/app/ScriptPlayer.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvents.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
-#include <thread>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 Presentation* (*Presentation::factory)() = nullptr;
 
-nlohmann::json Runner::state() {
+namespace {
+
+nlohmann::json vec3Json(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+nlohmann::json watched(const std::string& path) {
+    Object* o = Object::findPath(path);
+    if (!o) return nullptr;
+    nlohmann::json w;
+    w["position"] = vec3Json(o->transform().position());
+    w["rotation"] = vec3Json(o->transform().eulerAngles());
+    w["active"] = o->activeInHierarchy();
+    if (auto* text = o->getComponent<Text>()) w["text"] = text->text;
+    return w;
+}
+
+// What the script's steps do in this run.
+void installScriptHooks(ScriptPlayer& script, Presentation* presentation) {
+    auto& h = script.hooks();
+    h.press = [](const std::string& path) { return UiEvents::pressAsTouch(path); };
+    h.type = [](const std::string& path, const std::string& text) { return UiEvents::typeInto(path, text); };
+    h.key = [](const std::string& key) -> std::string {
+        if (!Input::injectKeyDown(key)) return "unknown key name";
+        Input::injectKeyUp(key);
+        return {};
+    };
+    h.axis = [](const std::string& axis, float value) -> std::string {
+        Input::setAxisOverride(axis, value);
+        return {};
+    };
+    h.touch = [](float x, float y, bool drag, float toX, float toY, float seconds) -> std::string {
+        // Script points are pixels from the top-left corner, as screenshots show them.
+        const float height = static_cast<float>(Input::screenSize().y);
+        Engine::current().inputSystem().drag({x, height - y},
+                                             drag ? glm::vec2(toX, height - toY) : glm::vec2(x, height - y),
+                                             drag ? seconds : 0.0f);
+        return {};
+    };
+    if (presentation)
+        h.screenshot = [presentation](const std::string& file) {
+            std::string why;
+            return presentation->screenshot(file, why) ? std::string() : why;
+        };
+}
+
+// Leaves the engine without a presentation before the presentation goes.
+struct PresentationLink {
+    Engine& engine;
+    Presentation* presentation;
+    PresentationLink(Engine& e, Presentation* p) : engine(e), presentation(p) { e.setPresentation(p); }
+    ~PresentationLink() {
+        engine.setPresentation(nullptr);
+        if (presentation) presentation->close();
+    }
+};
+
+} // namespace
+
+nlohmann::json Runner::state(const std::vector<std::string>& watch) {
     nlohmann::json s;
     Scene& scene = SceneManager::activeScene();
     s["scene"] = scene.name();
@@ -40,6 +97,12 @@ nlohmann::json Runner::state() {
     s["realTime"] = Time::realtimeSinceStartup();
     s["timeScale"] = Time::timeScale();
     s["settings"] = Settings::all();
+    if (!watch.empty()) {
+        nlohmann::json objects = nlohmann::json::object();
+        for (const std::string& path : watch)
+            objects[path] = watched(path);
+        s["objects"] = std::move(objects);
+    }
     return s;
 }
 
@@ -64,32 +127,36 @@ int Runner::run(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     std::string error;
-    std::unique_ptr<Presentation> presentation;
-    if (Presentation::factory) presentation.reset(Presentation::factory());
-    if (!presentation && (!o.headless || !o.screenshot.empty())) {
-        err << "parkour: this build has no window or renderer yet; run with --headless (and without "
-               "--screenshot)\n";
-        return 2;
-    }
-
     ScriptPlayer script;
     if (!o.script.empty() && !script.load(o.script, error)) {
         err << "parkour: " << error << "\n";
         return 2;
     }
 
-    if (!o.dataDir.empty()) Settings::setDataDir(o.dataDir);
+    EngineOptions eo;
+    eo.dataDir = o.dataDir;
+    eo.seed = o.seed;
+    eo.screenWidth = o.width;
+    eo.screenHeight = o.height;
+    eo.openAudio = !o.headless; // headless runs count sounds without a device
+    eo.serviceDelaysInRunTime = o.headless;
+    eo.openUrls = !o.headless;
+    Engine engine(eo);
+
+    std::unique_ptr<Presentation> presentation;
+    if (Presentation::factory) presentation.reset(Presentation::factory());
+    if (!presentation && (!o.headless || !o.screenshot.empty())) {
+        err << "parkour: this build has no window or renderer; run with --headless (and without "
+               "--screenshot)\n";
+        return 2;
+    }
+    PresentationLink link(engine, presentation.get());
+
     Settings::openDefault();
-    installEngineSystems();
-    // Headless runs count the outside services' delays in the run's own time, so they repeat exactly.
-    ads::CallbackWorker::driveClock(o.headless);
     ads::AdNetwork::configure(Settings::dataDir());
     ads::AdNetwork::setReachabilityProbe(&Device::internetReachable);
     analytics::App::configure(Settings::dataDir());
-    AudioDevice::init(o.headless);
-    Input::setScreenSize(o.width, o.height);
-    Random::seed(o.seed);
-    if (o.headless) Device::setOpenUrlEnabled(false);
+    installScriptHooks(script, presentation.get());
 
     if (presentation && !presentation->open(o, error)) {
         err << "parkour: " << error << "\n";
@@ -101,7 +168,6 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "parkour: no scene to start: the build list is empty and no --scene was given\n";
         return 2;
     }
-    SceneManager::reset();
     try {
         SceneManager::loadSceneNow(first);
     } catch (const SceneError& e) {
@@ -109,15 +175,10 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    if (presentation)
-        ScriptPlayer::hooks().screenshot = [p = presentation.get()](const std::string& file) {
-            std::string why;
-            return p->screenshot(file, why) ? std::string() : why;
-        };
-
     long limit = -1;
     if (o.frames) limit = *o.frames;
     if (o.seconds) limit = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
+    const bool finalPicture = presentation && !o.screenshot.empty();
 
     int status = 0;
     auto last = std::chrono::steady_clock::now();
@@ -137,8 +198,15 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
             dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
             last = now;
         }
-        World::get().frame(dt);
-        if (presentation) presentation->present();
+        // The picture of this frame is wanted when a screenshot is due before the next one, or when it
+        // may be the run's last and the run ends with one (a window can close at any frame).
+        if (presentation) {
+            const bool lastFrame = limit >= 0 && frame + 1 == limit;
+            if (script.picturesBy(Time::realtimeSinceStartup() + dt, finalPicture) ||
+                (finalPicture && (lastFrame || !o.headless)))
+                presentation->keepNextFrame();
+        }
+        engine.frame(dt);
     }
 
     // A scene that failed to load during the run is bad input too, not a normal end.
@@ -146,21 +214,12 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "parkour: " << SceneManager::failedLoads().front() << "\n";
         status = 2;
     }
-    if (status == 0 && presentation && !o.screenshot.empty() &&
-        !presentation->screenshot(o.screenshot, error)) {
+    if (status == 0 && finalPicture && !presentation->screenshot(o.screenshot, error)) {
         err << "parkour: " << error << "\n";
         status = 2;
     }
     if (o.printState)
-        out << state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-    ScriptPlayer::hooks().screenshot = nullptr;
-    if (presentation) presentation->close();
-    World::get().reset();
-    ads::CallbackWorker::driveClock(false);
-    ads::AdNetwork::waitIdle();
-    ads::AdDisplay::reset();
-    AudioDevice::shutdown();
-    Settings::close();
+        out << state(o.watch).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return status;
 }
 

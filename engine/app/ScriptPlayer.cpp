@@ -9,6 +9,8 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+// Summed frame times drift: a step is due within this margin of its time.
+constexpr double kDueMargin = 1e-9;
 const char* const kActions[] = {"press", "type", "key", "touch", "axis", "screenshot", "stop"};
 
 std::string missing(const char* what) {
@@ -16,9 +18,10 @@ std::string missing(const char* what) {
 }
 } // namespace
 
-ScriptPlayer::Hooks& ScriptPlayer::hooks() {
-    static Hooks h;
-    return h;
+bool ScriptPlayer::picturesBy(double realTime, bool stopToo) const {
+    for (size_t i = next_; i < steps_.size() && steps_[i].at <= realTime + kDueMargin; ++i)
+        if (steps_[i].action == "screenshot" || (stopToo && steps_[i].action == "stop")) return true;
+    return false;
 }
 
 bool ScriptPlayer::load(const std::string& file, std::string& error) {
@@ -87,8 +90,8 @@ bool ScriptPlayer::loadJson(const json& doc, const std::string& name, std::strin
 }
 
 ScriptPlayer::Result ScriptPlayer::runDue(double realTime, std::string& error) {
-    Hooks& h = hooks();
-    while (next_ < steps_.size() && steps_[next_].at <= realTime + 1e-9) {
+    Hooks& h = hooks_;
+    while (next_ < steps_.size() && steps_[next_].at <= realTime + kDueMargin) {
         const Step& step = steps_[next_++];
         const json& s = step.spec;
         const json& v = s[step.action];

@@ -18,8 +18,8 @@ public:
         size_t index = 0;
     };
 
-    // What each action does; modules install them (the user interface installs press and type).
-    // Each returns an empty string on success, else the reason it failed.
+    // What each action does; the runner installs them. Each returns an empty string on success,
+    // else the reason it failed.
     struct Hooks {
         std::function<std::string(const std::string& path)> press;
         std::function<std::string(const std::string& path, const std::string& text)> type;
@@ -28,7 +28,7 @@ public:
         std::function<std::string(const std::string& axis, float value)> axis;
         std::function<std::string(const std::string& file)> screenshot;
     };
-    static Hooks& hooks();
+    Hooks& hooks() { return hooks_; }
 
     // Reads a script; false with a message naming the file and the step on a bad script.
     bool load(const std::string& file, std::string& error);
@@ -38,10 +38,14 @@ public:
     // Runs the steps due at this real time. On a failure `error` names the step and its target.
     Result runDue(double realTime, std::string& error);
     bool finished() const { return next_ >= steps_.size(); }
+    // Whether a step still to run by this real time takes a screenshot (or, when asked, stops the run),
+    // so that the frame before it must keep its picture.
+    bool picturesBy(double realTime, bool stopToo) const;
     const std::vector<Step>& steps() const { return steps_; }
 
 private:
     std::string name_;
+    Hooks hooks_;
     std::vector<Step> steps_;
     size_t next_ = 0;
 };

@@ -2,13 +2,17 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiRenderer.h"
 
+#include <SDL.h>
 #include <algorithm>
+#include <stb_image_write.h>
 #include <stdexcept>
 #include <thread>
 
@@ -64,10 +68,43 @@ void WindowPresentation::updateScreenSize() {
 }
 
 bool WindowPresentation::pump() {
-    if (!window_) return true;
-    window_->pollEvents([](const SDL_Event& e) { Input::handleEvent(e); });
+    if (!window_ || headless_) return true;
+    window_->pollEvents([this](const SDL_Event& e) {
+        windowEvent(e);
+        Input::handleEvent(e);
+    });
     updateScreenSize();
     return !window_->quitRequested();
+}
+
+void WindowPresentation::windowEvent(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) hidden_ = true;
+    if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) hidden_ = false;
+    if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        default:
+            break;
+        }
+    if (Engine* engine = Engine::currentOrNull())
+        engine->setApplicationPaused(hidden_ || minimised_ || unfocused_);
 }
 
 void WindowPresentation::render() {
@@ -85,9 +122,25 @@ void WindowPresentation::render() {
     }
 }
 
-void WindowPresentation::present() {
-    if (headless_ || !window_) return; // headless runs draw only for screenshots
+void WindowPresentation::keepPicture() {
+    kept_ = renderer_->readPixels();
+    keptSize_ = renderer_->frameSize();
+    keepNext_ = false;
+}
+
+void WindowPresentation::draw() {
+    if (headless_) { // only the frames whose picture is wanted
+        if (!keepNext_) return;
+        std::string error;
+        if (!drawFrame(error)) {
+            Log::error("Presentation: cannot draw offscreen: " + error);
+            keepNext_ = false;
+        }
+        return;
+    }
+    if (!window_) return;
     render();
+    if (keepNext_) keepPicture();
     window_->swap();
     // vsync paces most displays; this keeps the pace where it does not (or is off).
     const auto now = std::chrono::steady_clock::now();
@@ -100,12 +153,16 @@ void WindowPresentation::present() {
 bool WindowPresentation::drawFrame(std::string& error) {
     if (!window_ && !makeWindow(true, error)) return false;
     render();
+    keepPicture();
     return true;
 }
 
 bool WindowPresentation::screenshot(const std::string& file, std::string& error) {
-    if (!drawFrame(error)) return false;
-    if (!renderer_->saveScreenshotPNG(file)) {
+    if (kept_.empty() && !drawFrame(error)) return false; // no frame kept yet: the world as it stands
+    std::vector<uint8_t> rgb(static_cast<size_t>(keptSize_.x) * static_cast<size_t>(keptSize_.y) * 3);
+    for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
+        std::copy_n(&kept_[i * 4], 3, &rgb[i * 3]);
+    if (!stbi_write_png(file.c_str(), keptSize_.x, keptSize_.y, 3, rgb.data(), keptSize_.x * 3)) {
         error = "cannot write the screenshot \"" + file + "\"";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/AudioState.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -17,23 +19,11 @@ namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
 
-struct Channel {
-    int voice = 0;
-    float volume = 1.0f; // the voice's own
-};
+using Channel = AudioState::Channel;
 
-struct State {
-    bool open = false;
-    std::vector<Channel> channels;
-    std::unordered_map<uint64_t, Mix_Chunk*> chunks; // by clip id
-    int nextVoice = 1;
-    float master = 1.0f;
-    bool paused = false;
-    std::map<std::string, int, std::less<>> counts;
-    bool warnedSilent = false;
-};
-
-State a;
+AudioState& au() {
+    return Engine::current().audio();
+}
 
 bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -45,43 +35,44 @@ bool tryOpen() {
 }
 
 int mixerVolume(float voiceVolume) {
-    return static_cast<int>(std::lround(std::clamp(voiceVolume * a.master, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(voiceVolume * au().master, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 int channelOf(int voice) {
     if (voice <= 0) return -1;
-    for (size_t i = 0; i < a.channels.size(); ++i)
-        if (a.channels[i].voice == voice) return Mix_Playing(static_cast<int>(i)) ? static_cast<int>(i) : -1;
+    for (size_t i = 0; i < au().channels.size(); ++i)
+        if (au().channels[i].voice == voice)
+            return Mix_Playing(static_cast<int>(i)) ? static_cast<int>(i) : -1;
     return -1;
 }
 
 int freeChannel() {
-    for (size_t i = 0; i < a.channels.size(); ++i)
+    for (size_t i = 0; i < au().channels.size(); ++i)
         if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
-    if (a.channels.size() >= kMostChannels) return -1;
-    int first = static_cast<int>(a.channels.size());
-    a.channels.resize(a.channels.size() * 2);
-    Mix_AllocateChannels(static_cast<int>(a.channels.size()));
+    if (au().channels.size() >= kMostChannels) return -1;
+    int first = static_cast<int>(au().channels.size());
+    au().channels.resize(au().channels.size() * 2);
+    Mix_AllocateChannels(static_cast<int>(au().channels.size()));
     return first;
 }
 
 Mix_Chunk* chunkFor(const AudioClip& clip) {
-    if (auto it = a.chunks.find(clip.id()); it != a.chunks.end()) return it->second;
+    if (auto it = au().chunks.find(clip.id()); it != au().chunks.end()) return it->second;
     std::vector<uint8_t> wav = clip.toWav();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         Log::warning("Audio: clip \"" + clip.name() + "\" cannot be played: " + SDL_GetError());
         return nullptr;
     }
-    a.chunks[clip.id()] = chunk;
+    au().chunks[clip.id()] = chunk;
     return chunk;
 }
 
 int start(const AudioClip& clip, bool loop, float volume) {
-    ++a.counts[clip.name()];
-    if (!a.open) {
-        if (!a.warnedSilent) Log::warning("Audio: no device open; sounds are counted but not heard");
-        a.warnedSilent = true;
+    ++au().counts[clip.name()];
+    if (!au().open) {
+        if (!au().warnedSilent) Log::warning("Audio: no device open; sounds are counted but not heard");
+        au().warnedSilent = true;
         return 0;
     }
     Mix_Chunk* chunk = chunkFor(clip);
@@ -94,61 +85,69 @@ int start(const AudioClip& clip, bool loop, float volume) {
     }
     volume = std::clamp(volume, 0.0f, 1.0f);
     // While paused the voice starts silent and is paused before it is heard.
-    Mix_Volume(channel, a.paused ? 0 : mixerVolume(volume));
+    Mix_Volume(channel, au().paused ? 0 : mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::warning("Audio: clip \"" + clip.name() + "\" failed to play: " + Mix_GetError());
         return 0;
     }
-    if (a.paused) {
+    if (au().paused) {
         Mix_Pause(channel);
         Mix_Volume(channel, mixerVolume(volume));
     }
-    a.channels[channel] = {a.nextVoice++, volume};
-    return a.channels[channel].voice;
+    au().channels[channel] = {au().nextVoice++, volume};
+    return au().channels[channel].voice;
 }
 
 } // namespace
 
 bool AudioDevice::init(bool headless) {
-    if (a.open) return true;
+    if (au().open) return true;
     if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); // $SDL_AUDIODRIVER still wins
-    a.open = tryOpen();
-    if (!a.open) {
+    au().open = tryOpen();
+    if (!au().open) {
         Log::warning(std::string("Audio: no sound device (") + SDL_GetError() + "); using the dummy driver");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        a.open = tryOpen();
+        au().open = tryOpen();
     }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!a.open) {
+    if (!au().open) {
         Log::warning(std::string("Audio: the dummy driver failed too (") + SDL_GetError() +
                      "); running silent");
         return false;
     }
-    a.channels.assign(kFirstChannels, {});
+    au().channels.assign(kFirstChannels, {});
     Mix_AllocateChannels(kFirstChannels);
-    a.warnedSilent = false;
+    au().warnedSilent = false;
     Log::info("Audio: driver " + driverName());
     return true;
 }
 
-void AudioDevice::shutdown() {
-    if (!a.open) return;
+AudioState::~AudioState() {
+    close();
+}
+
+void AudioState::close() {
+    if (!open) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : a.chunks)
+    for (auto& [id, chunk] : chunks)
         Mix_FreeChunk(chunk);
-    a.chunks.clear();
-    a.channels.clear();
+    chunks.clear();
+    channels.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    a.open = false;
+    open = false;
+}
+
+void AudioDevice::shutdown() {
+    au().close();
 }
 
 bool AudioDevice::isOpen() {
-    return a.open;
+    return au().open;
 }
 
 std::string AudioDevice::driverName() {
-    const char* name = a.open ? SDL_GetCurrentAudioDriver() : nullptr;
+    const char* name = au().open ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }
 
@@ -163,21 +162,21 @@ int AudioDevice::playOneShot(const AudioClip& clip, float volume) {
 void AudioDevice::stop(int voice) {
     if (int channel = channelOf(voice); channel >= 0) {
         Mix_HaltChannel(channel);
-        a.channels[channel].voice = 0;
+        au().channels[channel].voice = 0;
     }
 }
 
 void AudioDevice::stopAll() {
-    if (!a.open) return;
+    if (!au().open) return;
     Mix_HaltChannel(-1);
-    for (Channel& c : a.channels)
+    for (Channel& c : au().channels)
         c.voice = 0;
 }
 
 void AudioDevice::setVolume(int voice, float volume) {
     if (int channel = channelOf(voice); channel >= 0) {
-        a.channels[channel].volume = std::clamp(volume, 0.0f, 1.0f);
-        Mix_Volume(channel, mixerVolume(a.channels[channel].volume));
+        au().channels[channel].volume = std::clamp(volume, 0.0f, 1.0f);
+        Mix_Volume(channel, mixerVolume(au().channels[channel].volume));
     }
 }
 
@@ -191,18 +190,18 @@ float AudioDevice::effectiveVolume(int voice) {
 }
 
 void AudioDevice::setMasterVolume(float volume) {
-    a.master = std::clamp(volume, 0.0f, 1.0f);
-    for (size_t i = 0; i < a.channels.size(); ++i)
-        Mix_Volume(static_cast<int>(i), mixerVolume(a.channels[i].volume));
+    au().master = std::clamp(volume, 0.0f, 1.0f);
+    for (size_t i = 0; i < au().channels.size(); ++i)
+        Mix_Volume(static_cast<int>(i), mixerVolume(au().channels[i].volume));
 }
 
 float AudioDevice::masterVolume() {
-    return a.master;
+    return au().master;
 }
 
 void AudioDevice::setPaused(bool paused) {
-    a.paused = paused;
-    if (!a.open) return;
+    au().paused = paused;
+    if (!au().open) return;
     if (paused)
         Mix_Pause(-1);
     else
@@ -210,16 +209,16 @@ void AudioDevice::setPaused(bool paused) {
 }
 
 bool AudioDevice::paused() {
-    return a.paused;
+    return au().paused;
 }
 
 int AudioDevice::playCount(std::string_view clipName) {
-    auto it = a.counts.find(clipName);
-    return it == a.counts.end() ? 0 : it->second;
+    auto it = au().counts.find(clipName);
+    return it == au().counts.end() ? 0 : it->second;
 }
 
 void AudioDevice::resetPlayCounts() {
-    a.counts.clear();
+    au().counts.clear();
 }
 
 } // namespace engine

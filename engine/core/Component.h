@@ -47,7 +47,7 @@ private:
     friend class SceneLoader;
     Object* object_ = nullptr;
     uint32_t entryMask_ = 0;
-    int listSlot_[3] = {-1, -1, -1};
+    int listSlot_[4] = {-1, -1, -1, -1};
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

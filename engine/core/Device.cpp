@@ -1,5 +1,7 @@
 #include "engine/core/Device.h"
 
+#include "engine/core/DeviceState.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -19,19 +21,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kDefaultQuality = 4;
-
-struct State {
-    int memoryOverrideMB = 0;
-    bool reachable = true;
-    bool openUrlEnabled = true;
-    std::string lastURL;
-    int quality = kDefaultQuality;
-    std::optional<std::chrono::system_clock::time_point> clock;
-};
-
-State state;
-std::atomic<bool> quitFlag{false};
+DeviceState& device() {
+    return Engine::current().device();
+}
 
 int memInfoMB() {
     std::ifstream in("/proc/meminfo");
@@ -47,7 +39,7 @@ int memInfoMB() {
 } // namespace
 
 int Device::systemMemoryMB() {
-    if (state.memoryOverrideMB > 0) return state.memoryOverrideMB;
+    if (device().memoryOverrideMB > 0) return device().memoryOverrideMB;
     if (const char* env = std::getenv("PARKOUR_MEMORY_MB")) {
         char* end = nullptr;
         long mb = std::strtol(env, &end, 10);
@@ -59,16 +51,16 @@ int Device::systemMemoryMB() {
 }
 
 void Device::setSystemMemoryMB(int mb) {
-    state.memoryOverrideMB = std::max(mb, 0);
+    device().memoryOverrideMB = std::max(mb, 0);
 }
 
 bool Device::internetReachable() {
     const char* offline = std::getenv("PARKOUR_OFFLINE");
-    return state.reachable && !(offline && std::strcmp(offline, "1") == 0);
+    return device().reachable && !(offline && std::strcmp(offline, "1") == 0);
 }
 
 void Device::setInternetReachable(bool reachable) {
-    state.reachable = reachable;
+    device().reachable = reachable;
 }
 
 bool Device::isOpenableURL(std::string_view url) {
@@ -91,13 +83,13 @@ bool Device::openURL(const std::string& url) {
                      "\": only http:// and https:// addresses are opened");
         return false;
     }
-    state.lastURL = url;
-    if (!state.openUrlEnabled) {
+    device().lastURL = url;
+    if (!device().openUrlEnabled) {
         Log::info("Device: would open " + url + " (opening addresses is off)");
         return true;
     }
     std::string program = "xdg-open";
-    char* argv[] = {program.data(), state.lastURL.data(), nullptr};
+    char* argv[] = {program.data(), device().lastURL.data(), nullptr};
     pid_t pid = 0;
     if (int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ)) {
         Log::warning("Device: cannot start xdg-open for " + url + ": " + std::strerror(err));
@@ -110,23 +102,23 @@ bool Device::openURL(const std::string& url) {
 }
 
 std::string Device::lastOpenedURL() {
-    return state.lastURL;
+    return device().lastURL;
 }
 
 void Device::setOpenUrlEnabled(bool enabled) {
-    state.openUrlEnabled = enabled;
+    device().openUrlEnabled = enabled;
 }
 
 void Device::quit() {
-    quitFlag = true;
+    if (Engine* e = Engine::currentOrNull()) e->device().quit = true;
 }
 
 bool Device::quitRequested() {
-    return quitFlag;
+    return device().quit;
 }
 
 int Device::qualityLevel() {
-    return state.quality;
+    return device().quality;
 }
 
 void Device::setQualityLevel(int level) {
@@ -134,7 +126,7 @@ void Device::setQualityLevel(int level) {
     if (level < 0 || level > last)
         Log::warning("Device: quality level " + std::to_string(level) + " is out of range 0-" +
                      std::to_string(last) + "; clamped");
-    state.quality = std::clamp(level, 0, last);
+    device().quality = std::clamp(level, 0, last);
 }
 
 const std::vector<std::string>& Device::qualityNames() {
@@ -153,7 +145,7 @@ std::string Device::platform() {
 }
 
 std::chrono::system_clock::time_point Device::now() {
-    return state.clock ? *state.clock : std::chrono::system_clock::now();
+    return device().clock ? *device().clock : std::chrono::system_clock::now();
 }
 
 Device::LocalTime Device::localNow() {
@@ -170,12 +162,7 @@ Device::LocalTime Device::localNow() {
 }
 
 void Device::setClockOverride(std::optional<std::chrono::system_clock::time_point> time) {
-    state.clock = time;
-}
-
-void Device::reset() {
-    state = State{};
-    quitFlag = false;
+    device().clock = time;
 }
 
 } // namespace engine

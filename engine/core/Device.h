@@ -58,9 +58,6 @@ public:
     // now() in the local time zone.
     static LocalTime localNow();
     static void setClockOverride(std::optional<std::chrono::system_clock::time_point> time);
-
-    // Restores every default and removes every override (for tests).
-    static void reset();
 };
 
 } // namespace engine

@@ -1,16 +1,14 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/LogBook.h"
+
 #include <cstdio>
 #include <mutex>
 
 namespace engine {
 
 namespace {
-std::mutex logMutex;
-std::vector<LogEntry> logEntries;
-bool logEcho = true;
-LogLevel logEchoLevel = LogLevel::Info;
-constexpr size_t kMaxKept = 100000;
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -36,17 +34,25 @@ void Log::error(std::string_view text) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    std::lock_guard lock(logMutex);
-    if (logEntries.size() >= kMaxKept)
-        logEntries.erase(logEntries.begin(), logEntries.begin() + kMaxKept / 2);
-    logEntries.push_back({level, std::string(text)});
-    if (logEcho && level >= logEchoLevel)
+    Engine* e = Engine::currentOrNull();
+    if (!e) { // nothing keeps the line: it is only echoed
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+        return;
+    }
+    LogBook& b = e->log();
+    std::lock_guard lock(b.mutex);
+    if (b.entries.size() >= LogBook::kMaxKept)
+        b.entries.erase(b.entries.begin(), b.entries.begin() + LogBook::kMaxKept / 2);
+    b.entries.push_back({level, std::string(text)});
+    if (b.echo && level >= b.echoLevel)
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
 }
 
 std::vector<LogEntry> Log::entries() {
-    std::lock_guard lock(logMutex);
-    return logEntries;
+    Engine* e = Engine::currentOrNull();
+    if (!e) return {};
+    std::lock_guard lock(e->log().mutex);
+    return e->log().entries;
 }
 
 bool Log::contains(std::string_view fragment) {
@@ -54,26 +60,34 @@ bool Log::contains(std::string_view fragment) {
 }
 
 int Log::count(std::string_view fragment) {
-    std::lock_guard lock(logMutex);
+    Engine* e = Engine::currentOrNull();
+    if (!e) return 0;
+    std::lock_guard lock(e->log().mutex);
     int n = 0;
-    for (const auto& e : logEntries)
-        if (e.text.find(fragment) != std::string::npos) ++n;
+    for (const auto& entry : e->log().entries)
+        if (entry.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
 void Log::clear() {
-    std::lock_guard lock(logMutex);
-    logEntries.clear();
+    if (Engine* e = Engine::currentOrNull()) {
+        std::lock_guard lock(e->log().mutex);
+        e->log().entries.clear();
+    }
 }
 
 void Log::setEcho(bool echo) {
-    std::lock_guard lock(logMutex);
-    logEcho = echo;
+    if (Engine* e = Engine::currentOrNull()) {
+        std::lock_guard lock(e->log().mutex);
+        e->log().echo = echo;
+    }
 }
 
 void Log::setEchoLevel(LogLevel level) {
-    std::lock_guard lock(logMutex);
-    logEchoLevel = level;
+    if (Engine* e = Engine::currentOrNull()) {
+        std::lock_guard lock(e->log().mutex);
+        e->log().echoLevel = level;
+    }
 }
 
 } // namespace engine

@@ -11,7 +11,6 @@ public:
     // Runs every action queued so far (actions queued while running wait for the next call).
     static void runPending();
     static size_t pendingCount();
-    static void clear();
 };
 
 } // namespace engine

@@ -222,6 +222,19 @@ Object* Object::find(std::string_view nameOrPath) {
     return nullptr;
 }
 
+Object* Object::findPath(std::string_view path) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Object* r : roots()) {
+        if (r->name != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->findChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
 Object* Object::findWithTag(std::string_view tag) {
     auto all = findObjectsWithTag(tag);
     return all.empty() ? nullptr : all.front();

@@ -97,6 +97,8 @@ public:
 
     // Finding in the loaded scenes (the active scene and the kept objects).
     static Object* find(std::string_view nameOrPath); // active objects only
+    // The object at a path of names from a root, switched off or not.
+    static Object* findPath(std::string_view path);
     static Object* findWithTag(std::string_view tag); // first active object with the tag
     static std::vector<Object*> findObjectsWithTag(std::string_view tag);
     template <class T> static T* findObjectOfType(bool includeInactive = false);

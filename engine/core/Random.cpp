@@ -1,13 +1,13 @@
 #include "engine/core/Random.h"
 
-#include <random>
+#include "engine/core/Engine.h"
+#include "engine/core/RandomSource.h"
 
 namespace engine {
 
 namespace {
 std::mt19937_64& engineRng() {
-    static std::mt19937_64 rng(12345);
-    return rng;
+    return Engine::current().random().rng;
 }
 } // namespace
 

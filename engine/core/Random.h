@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// The engine's seeded random source (one per process, main thread only).
+// The current engine's seeded random source (main thread only).
 class Random {
 public:
     static void seed(uint64_t seed);

@@ -21,11 +21,11 @@ public:
         if (target) {
             const Trackable* t = target;
             index_ = t->handleIndex();
-            generation_ = t->handleGeneration();
+            serial_ = t->handleSerial();
         }
     }
 
-    T* get() const { return ptr_ && Trackable::alive(index_, generation_) ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && Trackable::alive(index_, serial_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -38,7 +38,7 @@ public:
 private:
     T* ptr_ = nullptr;
     uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    uint64_t serial_ = 0;
 };
 
 } // namespace engine

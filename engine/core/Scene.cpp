@@ -15,10 +15,11 @@ Object* Scene::addRoot(std::unique_ptr<Object> object) {
 }
 
 std::unique_ptr<Object> Scene::removeRoot(Object* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
-    if (it == roots_.end()) return nullptr;
+    // Unloads take roots from the back: search from there, so tearing a scene down stays linear.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& r) { return r.get() == object; });
+    if (it == roots_.rend()) return nullptr;
     std::unique_ptr<Object> out = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return out;
 }
 

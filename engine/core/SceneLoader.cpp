@@ -1,8 +1,10 @@
 #include "engine/core/SceneLoader.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 
@@ -120,13 +122,14 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
         TemplateRef ref;
         readKey(spec, "template", ref, ctx);
         // The templates being placed, innermost last: one that places itself would never end.
-        static std::vector<std::string> placing;
+        std::vector<std::string>& placing = Engine::current().scenes().placing;
         if (std::find(placing.begin(), placing.end(), ref->file()) != placing.end())
             ctx.fail("template \"" + ref.path + "\" places itself");
         placing.push_back(ref->file());
         struct Done {
-            ~Done() { placing.pop_back(); }
-        } done;
+            std::vector<std::string>& list;
+            ~Done() { list.pop_back(); }
+        } done{placing};
         obj = buildTree(ref->spec(), ref->file());
         if (name.empty()) name = obj->name;
         ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;

@@ -1,8 +1,10 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -11,35 +13,10 @@
 namespace engine {
 
 namespace {
-struct State : System {
-    std::filesystem::path assets;
-    std::vector<std::string> buildList;
-    bool buildListLoaded = false;
-    std::vector<std::shared_ptr<AsyncLoad>> loads;
-    std::string deferred; // a load asked for during a frame
-    bool hasDeferred = false;
-    Event<const std::string&> unloaded, loaded;
-    std::vector<std::string> failures; // loads that failed during the run
-
-    void fail(const std::string& why) {
-        Log::error(why);
-        failures.push_back(why);
-    }
-
-    void endOfFrame() override;
-    void sceneUnloading(Scene& s) override {
-        const std::string n = s.name();
-        unloaded.raise(n);
-    }
-};
+using State = SceneDirectory;
 
 State& state() {
-    static State* s = [] {
-        auto* st = new State();
-        World::get().addSystem(st);
-        return st;
-    }();
-    return *s;
+    return Engine::current().scenes();
 }
 
 void activate(std::unique_ptr<Scene> scene) {
@@ -49,7 +26,19 @@ void activate(std::unique_ptr<Scene> scene) {
     state().loaded.raise(name);
 }
 
-void State::endOfFrame() {
+} // namespace
+
+void SceneDirectory::fail(const std::string& why) {
+    Log::error(why);
+    failures.push_back(why);
+}
+
+void SceneDirectory::sceneUnloading(Scene& s) {
+    const std::string n = s.name();
+    unloaded.raise(n);
+}
+
+void SceneDirectory::endOfFrame() {
     if (hasDeferred) {
         hasDeferred = false;
         try {
@@ -63,7 +52,6 @@ void State::endOfFrame() {
         loads.erase(loads.begin());
     if (!loads.empty()) loads.front()->advance();
 }
-} // namespace
 
 void AsyncLoad::advance() {
     try {
@@ -121,7 +109,7 @@ const std::vector<std::string>& SceneManager::buildList() {
         s.buildListLoaded = true;
         s.buildList.clear();
         const auto file = scenesDir() / "build.json";
-        if (std::filesystem::exists(file)) {
+        if (std::error_code ec; std::filesystem::exists(file, ec)) {
             try {
                 auto doc = SceneLoader::parseFile(file);
                 if (!doc.contains("scenes") || !doc["scenes"].is_array())
@@ -161,7 +149,7 @@ bool SceneManager::locate(const std::string& nameOrFile, std::filesystem::path& 
         return true;
     }
     const std::filesystem::path p(nameOrFile);
-    if (p.extension() == ".json" && std::filesystem::exists(p)) {
+    if (std::error_code ec; p.extension() == ".json" && std::filesystem::exists(p, ec)) {
         file = p;
         name = p.stem().string();
         index = buildIndexOf(name);
@@ -170,7 +158,7 @@ bool SceneManager::locate(const std::string& nameOrFile, std::filesystem::path& 
     // A scene file of the scenes folder that is not in the build list (demo and test scenes).
     if (nameOrFile.find('/') == std::string::npos && nameOrFile.find("..") == std::string::npos) {
         const auto f = scenesDir() / (nameOrFile + ".json");
-        if (std::filesystem::exists(f)) {
+        if (std::error_code ec; std::filesystem::exists(f, ec)) {
             file = f;
             name = nameOrFile;
             index = -1;
@@ -252,7 +240,6 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
 }
 
 Scene& SceneManager::activeScene() {
-    state();
     return World::get().activeScene();
 }
 std::string SceneManager::activeSceneName() {
@@ -271,13 +258,6 @@ Event<const std::string&>& SceneManager::sceneLoaded() {
 
 const std::vector<std::string>& SceneManager::failedLoads() {
     return state().failures;
-}
-
-void SceneManager::reset() {
-    State& s = state();
-    s.loads.clear();
-    s.failures.clear();
-    s.hasDeferred = false;
 }
 
 } // namespace engine

@@ -74,9 +74,6 @@ public:
 
     // The loads that failed since the last reset (an unknown scene, a damaged file), as their messages.
     static const std::vector<std::string>& failedLoads();
-
-    // Forgets pending and failed loads.
-    static void reset();
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,30 +27,10 @@ constexpr const char* kCreateTable =
     "('integer', 'real', 'text') AND (typeof(value) <> 'integer' OR value BETWEEN -2147483648 AND "
     "2147483647))) WITHOUT ROWID";
 
-struct Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* get = nullptr;
-    sqlite3_stmt* put = nullptr;
-    sqlite3_stmt* del = nullptr;
-    sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* all = nullptr;
-    fs::path file;
-    fs::path dataDirOverride;
-
-    void close() {
-        for (sqlite3_stmt* s : {get, put, del, clear, all})
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-        db = nullptr;
-        get = put = del = clear = all = nullptr;
-        file.clear();
-    }
-    ~Store() { close(); }
-};
+using Store = SettingsStore;
 
 Store& store() {
-    static Store s;
-    return s;
+    return Engine::current().settings();
 }
 
 std::string lastError(sqlite3* db) {
@@ -242,6 +224,15 @@ nlohmann::json floatJson(float value) {
 }
 
 } // namespace
+
+void SettingsStore::close() {
+    for (sqlite3_stmt* s : {get, put, del, clear, all})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    db = nullptr;
+    get = put = del = clear = all = nullptr;
+    file.clear();
+}
 
 bool Settings::open(const fs::path& file) {
     Store& s = store();

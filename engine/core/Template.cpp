@@ -1,9 +1,11 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -14,8 +16,7 @@ namespace engine {
 
 namespace {
 std::map<std::string, std::shared_ptr<const Template>>& cache() {
-    static std::map<std::string, std::shared_ptr<const Template>> c;
-    return c;
+    return Engine::current().scenes().templates;
 }
 bool safeRelativePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;

@@ -1,67 +1,61 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-double gameTime = 0.0;
-double realTime = 0.0;
-double frameDelta = 0.0;
-double realDelta = 0.0;
-float scale = 1.0f;
-int64_t frames = 0;
-bool fixedStep = false;
+Clock& clock() {
+    return Engine::current().time();
+}
 } // namespace
 
 float Time::deltaTime() {
-    return fixedStep ? fixedDeltaTime * (scale > 0 ? 1.0f : 0.0f) : static_cast<float>(frameDelta);
+    const Clock& c = clock();
+    return c.fixedStep ? fixedDeltaTime * (c.scale > 0 ? 1.0f : 0.0f) : static_cast<float>(c.frameDelta);
 }
 float Time::unscaledDeltaTime() {
-    return static_cast<float>(realDelta);
+    return static_cast<float>(clock().realDelta);
 }
 float Time::time() {
-    return static_cast<float>(gameTime);
+    return static_cast<float>(clock().gameTime);
 }
 double Time::timePrecise() {
-    return gameTime;
+    return clock().gameTime;
 }
 float Time::unscaledTime() {
-    return static_cast<float>(realTime);
+    return static_cast<float>(clock().realTime);
 }
 double Time::realtimeSinceStartup() {
-    return realTime;
+    return clock().realTime;
 }
 float Time::timeScale() {
-    return scale;
+    return clock().scale;
 }
 void Time::setTimeScale(float s) {
-    scale = std::max(0.0f, s);
+    clock().scale = std::max(0.0f, s);
 }
 int64_t Time::frameCount() {
-    return frames;
+    return clock().frames;
 }
 bool Time::inFixedStep() {
-    return fixedStep;
+    return clock().fixedStep;
 }
 
 void Time::beginFrame(double delta) {
-    realDelta = delta;
-    frameDelta = delta * scale;
-    realTime += delta;
-    gameTime += frameDelta;
-    ++frames;
+    Clock& c = clock();
+    c.realDelta = delta;
+    c.frameDelta = delta * c.scale;
+    c.realTime += delta;
+    c.gameTime += c.frameDelta;
+    ++c.frames;
 }
 
 void Time::setInFixedStep(bool inStep) {
-    fixedStep = inStep;
-}
-
-void Time::reset() {
-    gameTime = realTime = frameDelta = realDelta = 0.0;
-    scale = 1.0f;
-    frames = 0;
-    fixedStep = false;
+    clock().fixedStep = inStep;
 }
 
 } // namespace engine

@@ -20,10 +20,9 @@ public:
     static int64_t frameCount();
     static bool inFixedStep();
 
-    // Driven by the world's frame loop.
+    // Driven by the engine's frame loop.
     static void beginFrame(double realDelta);
     static void setInFixedStep(bool inStep);
-    static void reset();
 };
 
 } // namespace engine

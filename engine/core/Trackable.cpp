@@ -1,48 +1,48 @@
 #include "engine/core/Trackable.h"
 
-#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/HandleTable.h"
+
+#include <atomic>
 
 namespace engine {
 
 namespace {
-struct Slot {
-    uint32_t generation = 0;
-    bool used = false;
-};
-std::vector<Slot>& slots() {
-    static std::vector<Slot> table;
-    return table;
-}
-std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> list;
-    return list;
-}
+std::atomic<uint64_t> nextSerial{1};
 } // namespace
 
-Trackable::Trackable() {
-    auto& table = slots();
-    auto& free = freeSlots();
-    if (!free.empty()) {
-        index_ = free.back();
-        free.pop_back();
+uint32_t HandleTable::acquire(uint64_t& serial) {
+    serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
     } else {
-        index_ = static_cast<uint32_t>(table.size());
-        table.push_back({});
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(0);
     }
-    table[index_].used = true;
-    generation_ = ++table[index_].generation;
+    slots_[index] = serial;
+    return index;
+}
+
+void HandleTable::release(uint32_t index, uint64_t serial) {
+    if (index >= slots_.size() || slots_[index] != serial) return; // another engine's instance
+    slots_[index] = 0;
+    free_.push_back(index);
+}
+
+Trackable::Trackable() : index_(HandleTable::kNoSlot) {
+    if (Engine* e = Engine::currentOrNull()) index_ = e->handles().acquire(serial_);
 }
 
 Trackable::~Trackable() {
-    auto& table = slots();
-    table[index_].used = false;
-    ++table[index_].generation;
-    freeSlots().push_back(index_);
+    if (index_ == HandleTable::kNoSlot) return;
+    if (Engine* e = Engine::currentOrNull()) e->handles().release(index_, serial_);
 }
 
-bool Trackable::alive(uint32_t index, uint32_t generation) {
-    auto& table = slots();
-    return index < table.size() && table[index].used && table[index].generation == generation;
+bool Trackable::alive(uint32_t index, uint64_t serial) {
+    Engine* e = Engine::currentOrNull();
+    return e && e->handles().alive(index, serial);
 }
 
 } // namespace engine

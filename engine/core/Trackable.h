@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// Base of everything a Ref can point at. Each instance takes a slot in a handle table; the slot's
-// generation changes when the instance dies, so stale handles test as absent.
+// Base of everything a Ref can point at. Each instance takes a slot in the current engine's handle
+// table with a serial number of its own; once the instance dies its handle never matches again.
+// An instance made while no engine runs has no slot: references to it test absent.
 class Trackable {
 public:
     Trackable();
@@ -13,14 +14,14 @@ public:
     virtual ~Trackable();
 
     uint32_t handleIndex() const { return index_; }
-    uint32_t handleGeneration() const { return generation_; }
+    uint64_t handleSerial() const { return serial_; }
 
-    // True while the instance with this index and generation is alive.
-    static bool alive(uint32_t index, uint32_t generation);
+    // True while the instance with this index and serial is alive in the current engine.
+    static bool alive(uint32_t index, uint64_t serial);
 
 private:
     uint32_t index_;
-    uint32_t generation_;
+    uint64_t serial_ = 0;
 };
 
 } // namespace engine

@@ -1,25 +1,24 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
-constexpr uint32_t kListBits[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
-constexpr int kMaxStepsPerFrame = 8;
+constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2, kPauseList = 3;
+constexpr int kLists = 4;
+constexpr uint32_t kListBits[kLists] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate,
+                                        Behaviour::kApplicationPause};
 } // namespace
 
 World& World::get() {
-    static World world;
-    return world;
+    return Engine::current().world();
 }
 
 World::World()
@@ -27,6 +26,10 @@ World::World()
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     active_->live_ = true;
     persistent_->live_ = true;
+}
+
+World::~World() {
+    clear();
 }
 
 void World::List::add(Behaviour* b, int& slot) {
@@ -55,19 +58,11 @@ void World::List::compact(int listIndex) {
     holes = 0;
 }
 
-void World::addSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
-}
-
-void World::removeSystem(System* system) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
-}
-
 void World::enableComponent(Component& c) {
     if (c.live_ || c.destroyPending_) return;
     c.live_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c))
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kLists; ++i)
             if (c.entryMask_ & kListBits[i]) lists_[i].add(b, c.listSlot_[i]);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -79,7 +74,7 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLists; ++i)
         lists_[i].remove(c.listSlot_[i]);
     c.onDisable();
 }
@@ -173,7 +168,7 @@ void World::flushDestroyed() {
         for (auto& ref : objs)
             if (Object* o = ref.get()) destroyNow(*o);
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLists; ++i)
         lists_[i].compact(i);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](const Ref<Component>& c) { return !c; }),
@@ -181,8 +176,7 @@ void World::flushDestroyed() {
 }
 
 void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
-    for (System* s : systems_)
-        s->sceneUnloading(*active_);
+    if (onSceneUnloading) onSceneUnloading(*active_);
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(old->name(), old->buildIndex()); // placeholder while unloading
     // Unload: every object of the old scene is disabled and destroyed now.
@@ -203,7 +197,7 @@ void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
                 stack.push_back(ch.get());
         }
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLists; ++i)
         lists_[i].compact(i);
     active_ = std::move(scene);
     active_->live_ = true;
@@ -239,57 +233,31 @@ void World::runList(List& list, void (Behaviour::*fn)()) {
             (b->*fn)(); // switched on mid-frame: from its start
 }
 
-void World::frame(double realDelta) {
-    inFrame_ = true;
-    Time::beginFrame(realDelta);
-    // 1. input, then actions handed to the main thread.
-    for (System* s : systems_)
-        s->beginFrame();
-    MainThread::runPending();
-    runStarts();
-    // 2. physics steps of game time.
-    if (Time::timeScale() > 0.0f) {
-        fixedAccumulator_ += Time::deltaTime();
-        int steps = 0;
-        while (fixedAccumulator_ >= Time::fixedDeltaTime - Scheduler::kEpsilon) {
-            fixedAccumulator_ -= Time::fixedDeltaTime;
-            if (++steps > kMaxStepsPerFrame) {
-                fixedAccumulator_ = 0.0;
-                break;
-            }
-            Time::setInFixedStep(true);
-            runList(lists_[kFixedList], &Behaviour::fixedUpdate);
-            for (System* s : systems_)
-                s->physicsStep(Time::fixedDeltaTime);
-            Time::setInFixedStep(false);
-        }
-    }
-    // 3. frame entry points (start first for the new ones).
+void World::runPhysicsSteps() {
+    runList(lists_[kFixedList], &Behaviour::fixedUpdate);
+}
+
+void World::runFrame() {
     runStarts();
     runList(lists_[kUpdateList], &Behaviour::update);
-    // 4. sequences, then calls by name.
-    scheduler_.resumeSequences();
-    scheduler_.runDueInvokes();
-    // 5. after-frame entry points, animation.
+}
+
+void World::runAfterFrame() {
     runList(lists_[kLateList], &Behaviour::lateUpdate);
-    for (System* s : systems_)
-        s->afterLateUpdate();
-    // 6. drawing, removal of destroyed objects, scene loads.
-    for (System* s : systems_)
-        s->render();
-    flushDestroyed();
-    for (System* s : systems_)
-        s->endOfFrame();
-    inFrame_ = false;
+}
+
+void World::runApplicationPause(bool paused) {
+    const auto& items = lists_[kPauseList].items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Behaviour* b = items[i]) b->onApplicationPause(paused);
 }
 
 size_t World::updateCount() const {
     return lists_[kUpdateList].items.size() - lists_[kUpdateList].holes;
 }
 
-void World::reset() {
-    for (System* s : systems_)
-        s->sceneUnloading(*active_);
+void World::clear() {
+    if (onSceneUnloading) onSceneUnloading(*active_);
     while (!persistent_->roots_.empty())
         destroyNow(*persistent_->roots_.back());
     while (!active_->roots_.empty())
@@ -297,14 +265,9 @@ void World::reset() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     pendingStart_.clear();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLists; ++i)
         lists_[i].compact(i);
     scheduler_.clear();
-    MainThread::clear();
-    active_ = std::make_unique<Scene>("Untitled", -1);
-    active_->live_ = true;
-    fixedAccumulator_ = 0.0;
-    Time::reset();
 }
 
 } // namespace engine

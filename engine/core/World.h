@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,21 +13,13 @@ class Component;
 class Behaviour;
 class Scene;
 
-// A part of the engine that takes a turn in the frame (input, physics, animation, drawing, loading).
-class System {
-public:
-    virtual ~System() = default;
-    virtual void beginFrame() {}       // 1. before queued main-thread actions
-    virtual void physicsStep(float) {} // 2. after the behaviours' physics step: simulate and report contacts
-    virtual void afterLateUpdate() {}  // 5. animation and inverse kinematics
-    virtual void render() {}           // 6. drawing
-    virtual void endOfFrame() {}       // 6. after destroyed objects are removed: scene loads advance
-    virtual void sceneUnloading(Scene&) {} // a scene is about to be unloaded
-};
-
-// The running game: the active scene, the kept objects, the frame loop and its lists.
+// The world of objects: the active scene, the kept objects and the behaviours' per-kind lists that
+// the engine's frame runs. Owned by the engine.
 class World {
 public:
+    World();
+    ~World();
+    // The current engine's world.
     static World& get();
 
     Scheduler& scheduler() { return scheduler_; }
@@ -36,15 +29,20 @@ public:
     // Unloads the active scene (every object destroyed at once) and makes `scene` active and live.
     void replaceActiveScene(std::unique_ptr<Scene> scene);
 
-    // One frame of the given real duration, in the engine's frame order.
-    void frame(double realDelta);
+    // The frame's turns for behaviours, run by the engine in its frame order.
+    void runStarts();
+    void runPhysicsSteps();
+    void runFrame();
+    void runAfterFrame();
+    void runApplicationPause(bool paused);
     bool inFrame() const { return inFrame_; }
+    void setInFrame(bool inFrame) { inFrame_ = inFrame; }
 
-    void addSystem(System* system);
-    void removeSystem(System* system);
+    // Runs as a scene is about to be unloaded (the engine tells its systems).
+    std::function<void(Scene&)> onSceneUnloading;
 
-    // Destroys everything and starts an empty scene; time and scheduling start over.
-    void reset();
+    // Destroys every object of the active scene and of the kept ones, as an unload does.
+    void clear();
 
     // Lifecycle plumbing used by objects and components.
     void activate(Object& object);
@@ -56,11 +54,9 @@ public:
     void flushDestroyed();
     void destroyNow(Object& object);
 
-
     size_t updateCount() const;
 
 private:
-    World();
     struct List {
         std::vector<Behaviour*> items;
         size_t holes = 0;
@@ -68,19 +64,16 @@ private:
         void remove(int& slot);
         void compact(int listIndex);
     };
-    void runStarts();
     void runList(List& list, void (Behaviour::*fn)());
     void destroyComponentNow(Component& c);
 
     Scheduler scheduler_; // declared first: destroyed last, after the objects that cancel their calls
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    List lists_[3];                            // update, lateUpdate, fixedUpdate
+    List lists_[4];                            // update, lateUpdate, fixedUpdate, applicationPause
     std::vector<Ref<Component>> pendingStart_; // a destroyed component tests absent
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<System*> systems_;
-    double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -23,54 +25,22 @@ namespace {
 constexpr float kAxisSpeed = 3.0f; // units per second, toward the keys' value and back to 0
 constexpr float kMouseAxisScale = 0.1f;
 constexpr float kWheelAxisScale = 0.1f;
-constexpr int kButtons = 3;
+constexpr int kButtons = InputState::kButtons;
 
-struct Queued {
-    enum Kind {
-        KeyDown,
-        KeyUp,
-        ButtonDown,
-        ButtonUp,
-        MouseMove,
-        Wheel,
-        TouchBegin,
-        TouchMove,
-        TouchEnd,
-        Text
-    };
-    Kind kind;
-    int code = 0; // scancode, button or finger id
-    glm::vec2 position{0.0f};
-    float amount = 0.0f; // wheel notches
-    bool flag = false;   // mouse: stands in for touch 0; touch end: cancelled
-    std::string text;
-};
+using Queued = InputState::Queued;
 
-struct State {
-    std::bitset<SDL_NUM_SCANCODES> keyHeld, keyDown, keyUp;
-    std::bitset<kButtons> buttonHeld, buttonDown, buttonUp;
-    glm::vec2 mouse{0.0f}, mouseDelta{0.0f};
-    float wheel = 0.0f;
-    std::vector<Touch> touches;
-    std::deque<Queued> queue;
-    std::map<std::string, float, std::less<>> overrides;
-    std::set<std::string, std::less<>> warnedAxes;
-    float horizontal = 0.0f, vertical = 0.0f; // smoothed
-    glm::ivec2 screen{1280, 720};
-    std::string text;
-    std::map<SDL_FingerID, int> fingers; // SDL finger -> our finger id
-};
-
-State s;
+InputState& st() {
+    return Engine::current().input();
+}
 
 bool ended(const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
 }
 
 Touch* findTouch(int id) {
-    auto it =
-        std::find_if(s.touches.begin(), s.touches.end(), [id](const Touch& t) { return t.fingerId == id; });
-    return it == s.touches.end() ? nullptr : &*it;
+    auto it = std::find_if(st().touches.begin(), st().touches.end(),
+                           [id](const Touch& t) { return t.fingerId == id; });
+    return it == st().touches.end() ? nullptr : &*it;
 }
 
 // Whether applying the event now would hide an edge of this frame; it then waits for the next frame.
@@ -78,13 +48,13 @@ bool conflicts(const Queued& e) {
     const Touch* touch = nullptr;
     switch (e.kind) {
     case Queued::KeyDown:
-        return s.keyUp[e.code];
+        return st().keyUp[e.code];
     case Queued::KeyUp:
-        return s.keyDown[e.code];
+        return st().keyDown[e.code];
     case Queued::ButtonDown:
-        return s.buttonUp[e.code]; // the mouse's touch 0 follows the left button
+        return st().buttonUp[e.code]; // the mouse's touch 0 follows the left button
     case Queued::ButtonUp:
-        return s.buttonDown[e.code];
+        return st().buttonDown[e.code];
     case Queued::TouchBegin:
         return (touch = findTouch(e.code)) && ended(*touch);
     case Queued::TouchEnd:
@@ -95,7 +65,7 @@ bool conflicts(const Queued& e) {
 }
 
 void touchBegin(int id, glm::vec2 position) {
-    if (!findTouch(id)) s.touches.push_back({id, position, glm::vec2(0.0f), TouchPhase::Began});
+    if (!findTouch(id)) st().touches.push_back({id, position, glm::vec2(0.0f), TouchPhase::Began});
 }
 
 void touchMove(int id, glm::vec2 position) {
@@ -116,32 +86,32 @@ void touchEnd(int id, bool cancelled) {
 void apply(const Queued& e) {
     switch (e.kind) {
     case Queued::KeyDown:
-        if (!s.keyHeld[e.code]) s.keyHeld[e.code] = s.keyDown[e.code] = true;
+        if (!st().keyHeld[e.code]) st().keyHeld[e.code] = st().keyDown[e.code] = true;
         break;
     case Queued::KeyUp:
-        if (s.keyHeld[e.code]) {
-            s.keyHeld[e.code] = false;
-            s.keyUp[e.code] = true;
+        if (st().keyHeld[e.code]) {
+            st().keyHeld[e.code] = false;
+            st().keyUp[e.code] = true;
         }
         break;
     case Queued::ButtonDown:
-        if (!s.buttonHeld[e.code]) s.buttonHeld[e.code] = s.buttonDown[e.code] = true;
-        if (e.flag && e.code == 0) touchBegin(Input::kMouseFingerId, s.mouse);
+        if (!st().buttonHeld[e.code]) st().buttonHeld[e.code] = st().buttonDown[e.code] = true;
+        if (e.flag && e.code == 0) touchBegin(Input::kMouseFingerId, st().mouse);
         break;
     case Queued::ButtonUp:
-        if (s.buttonHeld[e.code]) {
-            s.buttonHeld[e.code] = false;
-            s.buttonUp[e.code] = true;
+        if (st().buttonHeld[e.code]) {
+            st().buttonHeld[e.code] = false;
+            st().buttonUp[e.code] = true;
         }
         if (e.flag && e.code == 0) touchEnd(Input::kMouseFingerId, false);
         break;
     case Queued::MouseMove:
-        s.mouseDelta += e.position - s.mouse;
-        s.mouse = e.position;
-        if (e.flag && s.buttonHeld[0]) touchMove(Input::kMouseFingerId, e.position);
+        st().mouseDelta += e.position - st().mouse;
+        st().mouse = e.position;
+        if (e.flag && st().buttonHeld[0]) touchMove(Input::kMouseFingerId, e.position);
         break;
     case Queued::Wheel:
-        s.wheel += e.amount;
+        st().wheel += e.amount;
         break;
     case Queued::TouchBegin:
         touchBegin(e.code, e.position);
@@ -153,19 +123,19 @@ void apply(const Queued& e) {
         touchEnd(e.code, e.flag);
         break;
     case Queued::Text:
-        s.text += e.text;
+        st().text += e.text;
         break;
     }
 }
 
 void queue(Queued::Kind kind, int code = 0, glm::vec2 position = {}, float amount = 0.0f, bool flag = false,
            std::string text = {}) {
-    s.queue.push_back({kind, code, position, amount, flag, std::move(text)});
+    st().queue.push_back({kind, code, position, amount, flag, std::move(text)});
 }
 
 // SDL window coordinates (origin top left) to ours (origin bottom left).
 glm::vec2 fromWindow(float x, float y) {
-    return {x, static_cast<float>(s.screen.y) - y};
+    return {x, static_cast<float>(st().screen.y) - y};
 }
 
 int buttonIndex(Uint8 sdlButton) {
@@ -187,8 +157,8 @@ int scancodeOf(SDL_Scancode code) {
 
 int newFingerId() {
     for (int id = 0;; ++id) {
-        bool used =
-            std::any_of(s.fingers.begin(), s.fingers.end(), [id](const auto& f) { return f.second == id; });
+        bool used = std::any_of(st().fingers.begin(), st().fingers.end(),
+                                [id](const auto& f) { return f.second == id; });
         if (!used) return id;
     }
 }
@@ -229,24 +199,24 @@ std::optional<int> scancodeFromName(std::string_view name) {
 } // namespace
 
 void Input::beginFrame(float realDelta) {
-    s.keyDown.reset();
-    s.keyUp.reset();
-    s.buttonDown.reset();
-    s.buttonUp.reset();
-    s.mouseDelta = glm::vec2(0.0f);
-    s.wheel = 0.0f;
-    s.text.clear();
-    std::erase_if(s.touches, ended);
-    for (Touch& t : s.touches) {
+    st().keyDown.reset();
+    st().keyUp.reset();
+    st().buttonDown.reset();
+    st().buttonUp.reset();
+    st().mouseDelta = glm::vec2(0.0f);
+    st().wheel = 0.0f;
+    st().text.clear();
+    std::erase_if(st().touches, ended);
+    for (Touch& t : st().touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
-    while (!s.queue.empty() && !conflicts(s.queue.front())) {
-        apply(s.queue.front());
-        s.queue.pop_front();
+    while (!st().queue.empty() && !conflicts(st().queue.front())) {
+        apply(st().queue.front());
+        st().queue.pop_front();
     }
-    s.horizontal = smooth(s.horizontal, rawHorizontal(), realDelta);
-    s.vertical = smooth(s.vertical, rawVertical(), realDelta);
+    st().horizontal = smooth(st().horizontal, rawHorizontal(), realDelta);
+    st().vertical = smooth(st().vertical, rawVertical(), realDelta);
 }
 
 void Input::handleEvent(const SDL_Event& e) {
@@ -279,18 +249,18 @@ void Input::handleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // made from the mouse, which has its own stand-in
-        glm::vec2 position(e.tfinger.x * s.screen.x, (1.0f - e.tfinger.y) * s.screen.y);
-        auto it = s.fingers.find(e.tfinger.fingerId);
+        glm::vec2 position(e.tfinger.x * st().screen.x, (1.0f - e.tfinger.y) * st().screen.y);
+        auto it = st().fingers.find(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) {
-            if (it != s.fingers.end()) break;
+            if (it != st().fingers.end()) break;
             int id = newFingerId();
-            s.fingers[e.tfinger.fingerId] = id;
+            st().fingers[e.tfinger.fingerId] = id;
             queue(Queued::TouchBegin, id, position);
-        } else if (it != s.fingers.end()) {
+        } else if (it != st().fingers.end()) {
             queue(Queued::TouchMove, it->second, position);
             if (e.type == SDL_FINGERUP) {
                 queue(Queued::TouchEnd, it->second);
-                s.fingers.erase(it);
+                st().fingers.erase(it);
             }
         }
         break;
@@ -306,18 +276,14 @@ void Input::handleEvent(const SDL_Event& e) {
     }
 }
 
-void Input::reset() {
-    s = State{};
-}
-
 bool Input::getKey(KeyCode key) {
-    return validKey(static_cast<int>(key)) && s.keyHeld[static_cast<int>(key)];
+    return validKey(static_cast<int>(key)) && st().keyHeld[static_cast<int>(key)];
 }
 bool Input::getKeyDown(KeyCode key) {
-    return validKey(static_cast<int>(key)) && s.keyDown[static_cast<int>(key)];
+    return validKey(static_cast<int>(key)) && st().keyDown[static_cast<int>(key)];
 }
 bool Input::getKeyUp(KeyCode key) {
-    return validKey(static_cast<int>(key)) && s.keyUp[static_cast<int>(key)];
+    return validKey(static_cast<int>(key)) && st().keyUp[static_cast<int>(key)];
 }
 
 std::optional<KeyCode> Input::keyFromName(std::string_view name) {
@@ -326,20 +292,20 @@ std::optional<KeyCode> Input::keyFromName(std::string_view name) {
 }
 
 bool Input::getMouseButton(int button) {
-    return validButton(button) && s.buttonHeld[button];
+    return validButton(button) && st().buttonHeld[button];
 }
 bool Input::getMouseButtonDown(int button) {
-    return validButton(button) && s.buttonDown[button];
+    return validButton(button) && st().buttonDown[button];
 }
 bool Input::getMouseButtonUp(int button) {
-    return validButton(button) && s.buttonUp[button];
+    return validButton(button) && st().buttonUp[button];
 }
 glm::vec2 Input::mousePosition() {
-    return s.mouse;
+    return st().mouse;
 }
 
 int Input::touchCount() {
-    return static_cast<int>(s.touches.size());
+    return static_cast<int>(st().touches.size());
 }
 
 Touch Input::getTouch(int index) {
@@ -348,50 +314,50 @@ Touch Input::getTouch(int index) {
                      std::to_string(touchCount()) + " touches)");
         return {};
     }
-    return s.touches[index];
+    return st().touches[index];
 }
 
 const std::vector<Touch>& Input::touches() {
-    return s.touches;
+    return st().touches;
 }
 
 float Input::getAxisRaw(std::string_view name) {
-    if (auto it = s.overrides.find(name); it != s.overrides.end()) return it->second;
+    if (auto it = st().overrides.find(name); it != st().overrides.end()) return it->second;
     if (name == "Horizontal") return rawHorizontal();
     if (name == "Vertical") return rawVertical();
-    if (name == "Mouse X") return s.mouseDelta.x * kMouseAxisScale;
-    if (name == "Mouse Y") return s.mouseDelta.y * kMouseAxisScale;
-    if (name == "Mouse ScrollWheel") return s.wheel * kWheelAxisScale;
-    if (s.warnedAxes.insert(std::string(name)).second)
+    if (name == "Mouse X") return st().mouseDelta.x * kMouseAxisScale;
+    if (name == "Mouse Y") return st().mouseDelta.y * kMouseAxisScale;
+    if (name == "Mouse ScrollWheel") return st().wheel * kWheelAxisScale;
+    if (st().warnedAxes.insert(std::string(name)).second)
         Log::warning("Input: axis \"" + std::string(name) + "\" is not set up");
     return 0.0f;
 }
 
 float Input::getAxis(std::string_view name) {
-    if (!s.overrides.contains(name)) {
-        if (name == "Horizontal") return s.horizontal;
-        if (name == "Vertical") return s.vertical;
+    if (!st().overrides.contains(name)) {
+        if (name == "Horizontal") return st().horizontal;
+        if (name == "Vertical") return st().vertical;
     }
     return getAxisRaw(name);
 }
 
 void Input::setAxisOverride(std::string_view name, float value) {
-    s.overrides.insert_or_assign(std::string(name), value);
+    st().overrides.insert_or_assign(std::string(name), value);
 }
 
 void Input::clearAxisOverride(std::string_view name) {
-    if (auto it = s.overrides.find(name); it != s.overrides.end()) s.overrides.erase(it);
+    if (auto it = st().overrides.find(name); it != st().overrides.end()) st().overrides.erase(it);
 }
 
 glm::ivec2 Input::screenSize() {
-    return s.screen;
+    return st().screen;
 }
 void Input::setScreenSize(int width, int height) {
-    s.screen = {std::max(width, 1), std::max(height, 1)};
+    st().screen = {std::max(width, 1), std::max(height, 1)};
 }
 
 const std::string& Input::inputString() {
-    return s.text;
+    return st().text;
 }
 
 bool Input::injectKeyDown(std::string_view name) {

@@ -98,8 +98,6 @@ public:
     static void beginFrame(float realDelta);
     // Queues keyboard, mouse, finger and text events; window size changes apply at once.
     static void handleEvent(const SDL_Event& event);
-    // Forgets all state, queued input and overrides (for tests).
-    static void reset();
 
     static bool getKey(KeyCode key);
     static bool getKeyDown(KeyCode key); // pressed this frame

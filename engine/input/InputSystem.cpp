@@ -7,19 +7,13 @@
 
 namespace engine {
 
-std::vector<InputSystem::Drag>& InputSystem::drags() {
-    static std::vector<Drag> list;
-    return list;
-}
-
 void InputSystem::drag(glm::vec2 from, glm::vec2 to, float seconds) {
-    static int nextFinger = 20;
-    drags().push_back({from, to, std::max(0.0f, seconds), 0.0f, nextFinger++, false});
+    drags_.push_back({from, to, std::max(0.0f, seconds), 0.0f, nextFinger_++, false});
 }
 
 void InputSystem::beginFrame() {
     // Queued drags take effect with this frame's input.
-    auto& list = drags();
+    auto& list = drags_;
     for (auto it = list.begin(); it != list.end();) {
         Drag& d = *it;
         if (!d.begun) {

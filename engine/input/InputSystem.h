@@ -1,18 +1,16 @@
 #pragma once
-#include "engine/core/World.h"
-
 #include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
 
 // Starts each frame's input (edges, touches, smoothed axes) and plays scripted touch drags.
-class InputSystem : public System {
+class InputSystem {
 public:
-    void beginFrame() override;
+    void beginFrame();
 
     // A touch at `from`, dragged to `to` over `seconds` of real time, then lifted.
-    static void drag(glm::vec2 from, glm::vec2 to, float seconds);
+    void drag(glm::vec2 from, glm::vec2 to, float seconds);
 
 private:
     struct Drag {
@@ -22,7 +20,8 @@ private:
         int finger;
         bool begun = false;
     };
-    static std::vector<Drag>& drags();
+    std::vector<Drag> drags_;
+    int nextFinger_ = 20;
 };
 
 } // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/core/Engine.h"
+#include "engine/render/RenderLists.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -6,18 +9,19 @@ namespace engine {
 
 // The live (enabled, on an active object) instances of a drawn component type, in the order they came
 // alive. Components add themselves in onEnable and leave in onDisable, so drawing a frame walks only
-// these lists instead of the whole scene.
+// these lists instead of the whole scene. The lists belong to the current engine.
 template <class T> class LiveSet {
 public:
-    static const std::vector<T*>& items() { return items_; }
-    static void add(T* item) { items_.push_back(item); }
+    static const std::vector<T*>& items() { return list(); }
+    static void add(T* item) { list().push_back(item); }
     static void remove(T* item) {
-        auto it = std::find(items_.begin(), items_.end(), item);
-        if (it != items_.end()) items_.erase(it);
+        auto& l = list();
+        auto it = std::find(l.begin(), l.end(), item);
+        if (it != l.end()) l.erase(it);
     }
 
 private:
-    static inline std::vector<T*> items_;
+    static std::vector<T*>& list() { return Engine::current().renderLists().template of<T>(); }
 };
 
 } // namespace engine

@@ -39,10 +39,6 @@ glm::vec2 toCanvas(const PointerTarget& t, glm::vec2 screen) {
     return c ? screen / c->scaleFactor() : screen;
 }
 
-std::map<int, Ref<PointerTarget>>& tracked() {
-    static std::map<int, Ref<PointerTarget>> m;
-    return m;
-}
 } // namespace
 
 UiEvents::Hit UiEvents::hitTest(glm::vec2 screen) {
@@ -59,7 +55,7 @@ UiEvents::Hit UiEvents::hitTest(glm::vec2 screen) {
 }
 
 void UiEvents::beginFrame() {
-    auto& map = tracked();
+    auto& map = tracked_;
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             const Hit hit = hitTest(t.position);
@@ -91,22 +87,14 @@ void UiEvents::beginFrame() {
     }
 }
 
-void UiEvents::sceneUnloading(Scene&) {
-    tracked().clear();
+void UiEvents::sceneUnloading() {
+    tracked_.clear();
 }
 
 std::string UiEvents::pressAsTouch(const std::string& path) {
     Object* o = Object::find(path);
-    if (!o) {
-        // Tell a switched-off object from a missing one.
-        for (Object* r : Object::roots()) {
-            const size_t slash = path.find('/');
-            if (r->name != path.substr(0, slash)) continue;
-            Object* c = slash == std::string::npos ? r : r->findChild(path.substr(slash + 1));
-            if (c) return "the object is switched off";
-        }
-        return "there is no object at that path";
-    }
+    if (!o) // tell a switched-off object from a missing one
+        return Object::findPath(path) ? "the object is switched off" : "there is no object at that path";
     auto* button = o->getComponent<PointerTarget>();
     if (!button) return "the object has no button";
     if (!button->isActiveAndEnabled()) return "the button is switched off";

@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/core/World.h"
+#include "engine/core/Ref.h"
 
 #include <glm/glm.hpp>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -12,7 +13,7 @@ class PointerTarget;
 // Delivers touches to widgets: a touch goes to the topmost graphic under it that catches touches
 // (higher canvases first, later siblings above earlier ones) and from there to the nearest pointer
 // target at or above that graphic.
-class UiEvents : public System {
+class UiEvents {
 public:
     struct Hit {
         Graphic* graphic = nullptr;
@@ -26,8 +27,11 @@ public:
     static std::string pressAsTouch(const std::string& path);
     static std::string typeInto(const std::string& path, const std::string& text);
 
-    void beginFrame() override;
-    void sceneUnloading(Scene&) override;
+    void beginFrame();
+    void sceneUnloading();
+
+private:
+    std::map<int, Ref<PointerTarget>> tracked_; // the target each touch went down on, by finger
 };
 
 } // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/Event.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AsyncLoad;
+class Scene;
+class Template;
+
+// An engine's scenes: where the assets are, the build list, the loads under way and those that
+// failed, the scene events and the templates read so far (read through SceneManager and Template).
+class SceneDirectory {
+public:
+    std::filesystem::path assets;
+    std::vector<std::string> buildList;
+    bool buildListLoaded = false;
+    std::vector<std::shared_ptr<AsyncLoad>> loads;
+    std::string deferred; // a load asked for during a frame
+    bool hasDeferred = false;
+    Event<const std::string&> unloaded, loaded;
+    std::vector<std::string> failures;                                // loads that failed during the run
+    std::map<std::string, std::shared_ptr<const Template>> templates; // by path
+    std::vector<std::string> placing; // the template files being placed, innermost last
+
+    void fail(const std::string& why);
+    // At the end of a frame: a load asked for during the frame happens; asynchronous loads advance.
+    void endOfFrame();
+    void sceneUnloading(Scene& scene);
+};
+
+} // namespace engine
