@@ -61,6 +61,9 @@ struct CountdownCase {
     std::function<void()> poke;
     std::vector<std::pair<double, int>> adsBy; // (seconds of play, ads shown so far)
 };
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdCountdownFromOutside : public AdCountdownTest, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -123,6 +126,9 @@ struct BannerCase {
     int firstRunDone; // stored "1time"
     bool whileEnabled, afterDisabled;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.type << " after first run " << c.firstRunDone;
+}
 
 class BannerComponents : public AdsServiceFixture, public ::testing::WithParamInterface<BannerCase> {};
 

@@ -177,6 +177,9 @@ struct ReachCase {
     const char* file;
     bool deviceReachable;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdsSdkUnreachable : public AdsSdkTest, public ::testing::WithParamInterface<ReachCase> {};
 
@@ -211,6 +214,9 @@ struct DamagedCase {
     const char* reported;       // a fragment of the error line besides the file's name
     double interstitialLatency; // what the readable part of the file still sets
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdsSdkDamagedFile : public AdsSdkTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -324,6 +330,9 @@ struct RewardCase {
     int framesBeforeClose;
     int rewards;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "closed after " << c.framesBeforeClose << " frames";
+}
 
 class AdsSdkRewarded : public AdsSdkTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -348,7 +357,10 @@ TEST_P(AdsSdkRewarded, EarnsOnlyWhenWatchedToTheEndAndOnlyOnce) {
 // 300 frames of 1/60 s are the ad's 5 s.
 INSTANTIATE_TEST_SUITE_P(Cases, AdsSdkRewarded,
                          ::testing::Values(RewardCase{0, 0}, RewardCase{120, 0}, RewardCase{299, 0},
-                                           RewardCase{300, 1}, RewardCase{900, 1}));
+                                           RewardCase{300, 1}, RewardCase{900, 1}),
+                         [](const auto& info) {
+                             return "ClosedAfter" + std::to_string(info.param.framesBeforeClose) + "Frames";
+                         });
 
 // --- banners -----------------------------------------------------------------------------------------
 
@@ -413,6 +425,9 @@ struct ConsentCase {
     std::optional<std::string> formError;
     Status statusAfterForm;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdsSdkConsent : public AdsSdkTest, public ::testing::WithParamInterface<ConsentCase> {};
 

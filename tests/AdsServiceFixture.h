@@ -50,8 +50,15 @@ protected:
             return std::string("\"") + key + "\": {\"latency\": 0, \"fill\": " + (fill ? "true" : "false") +
                    "}";
         };
-        return "{" + format("appOpen", appOpen) + ", " + format("banner", banner) + ", " +
-               format("interstitial", interstitial) + ", " + format("rewarded", rewarded) + "}";
+        return std::string("{")
+            .append(format("appOpen", appOpen))
+            .append(", ")
+            .append(format("banner", banner))
+            .append(", ")
+            .append(format("interstitial", interstitial))
+            .append(", ")
+            .append(format("rewarded", rewarded))
+            .append("}");
     }
     void network(const std::string& text) {
         std::ofstream(dir / "ads-network.json") << text;

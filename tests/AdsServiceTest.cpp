@@ -81,6 +81,9 @@ struct GateCase {
     int memoryMB;
     bool appOpen, banners, interstitial, lowEnd;
 };
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdsServiceGates : public AdsServiceTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -195,7 +198,8 @@ TEST_P(AdsServiceInterstitial, ShowsAfterTwoRealSecondsWhilePausedAndTheRemoteFl
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the flow leaves the time scale alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoteFlag, AdsServiceInterstitial, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(RemoteFlag, AdsServiceInterstitial, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AppOpenAfter" : "NoAppOpenAfter"; });
 
 TEST_F(AdsServiceTest, WithoutAReadyInterstitialTheFlowWarnsHidesTheOverlayAndRequestsOne) {
     network(fills(true, true, false, true));
@@ -248,6 +252,9 @@ struct OfferCase {
     bool rewardedFills, interstitialFills;
     const char* branch; // "rewarded", "interstitial", "message"
 };
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdsServiceOffer : public AdsServiceTest, public ::testing::WithParamInterface<OfferCase> {};
 
@@ -414,6 +421,9 @@ struct ConsentCase {
     const char* logged;  // "" when nothing is logged
     ads::ConsentInformation::ConsentStatus after;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsentFormTest : public AdsServiceFixture, public ::testing::WithParamInterface<ConsentCase> {};
 
@@ -473,6 +483,9 @@ struct RemoteCase {
     bool flag;
     const char* logged;
 };
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteFlagTest : public AdsServiceFixture, public ::testing::WithParamInterface<RemoteCase> {};
 

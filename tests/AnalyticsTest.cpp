@@ -149,7 +149,11 @@ TEST_P(AnalyticsDependencies, StatusArrivesInTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, AnalyticsDependencies,
                          ::testing::Values(App::DependencyStatus::Available,
-                                           App::DependencyStatus::Unavailable));
+                                           App::DependencyStatus::Unavailable),
+                         [](const auto& info) {
+                             return info.param == App::DependencyStatus::Available ? "Available"
+                                                                                   : "Unavailable";
+                         });
 
 // --- remote config -----------------------------------------------------------------------------------
 
@@ -160,6 +164,9 @@ struct RemoteCase {
     bool value;
     const char* logged; // "" when nothing must be logged
 };
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnalyticsRemoteConfig : public AnalyticsTest, public ::testing::WithParamInterface<RemoteCase> {};
 

@@ -94,3 +94,18 @@ TEST(Cli, ScriptStopEndsTheRunAndAFailedStepExitsThree) {
     EXPECT_EQ(r.status, 3) << r.out;
     EXPECT_NE(r.out.find("Nowhere/Button"), std::string::npos) << r.out;
 }
+
+TEST(Cli, WatchedObjectsJoinThePrintedState) {
+    const TempFolder data("cli");
+    const Result r = runParkour("--headless --scene Tiny --frames 3 --print-state --watch Camera --watch "
+                                "Ground/Marker --watch Nowhere/At/All --data-dir " +
+                                data.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto objects = lastJsonLine(r.out)["objects"];
+    ASSERT_TRUE(objects.is_object()) << r.out;
+    EXPECT_EQ(objects["Camera"]["position"], nlohmann::json({0.0, 1.0, -10.0}));
+    EXPECT_EQ(objects["Camera"]["active"], true);
+    EXPECT_EQ(objects["Ground/Marker"]["position"][1], 1.0) << "world position, through the parent";
+    EXPECT_TRUE(objects.contains("Nowhere/At/All"));
+    EXPECT_TRUE(objects["Nowhere/At/All"].is_null());
+}

@@ -22,6 +22,9 @@ struct UrlCase {
     const char* url;
     bool accepted;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << "\"" << c.url << "\"";
+}
 
 class DeviceOpenUrl : public DeviceTest, public ::testing::WithParamInterface<UrlCase> {};
 
@@ -44,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"--help https://example.org", false}, UrlCase{"ftp://example.org", false},
                       UrlCase{"http://", false}, UrlCase{"https://a.org/ b", false},
                       UrlCase{"https://a.org/\n--x", false}, UrlCase{" https://a.org", false},
-                      UrlCase{"httpx://a.org", false}));
+                      UrlCase{"httpx://a.org", false}),
+    [](const auto& info) {
+        return (info.param.accepted ? "Opens" : "Refuses") + std::to_string(info.index);
+    });
 
 TEST_F(DeviceTest, MemoryComesFromOverrideThenEnvironmentThenSystem) {
     ScopedEnv env("PARKOUR_MEMORY_MB", nullptr);

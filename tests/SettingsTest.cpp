@@ -67,6 +67,12 @@ struct RoundTrip {
     const char* key;
     Value value;
 };
+std::string kindName(const Value& v) {
+    return v.index() == 0 ? "Int" : v.index() == 1 ? "Float" : "String";
+}
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.key << " = " << testing::PrintToString(c.value);
+}
 
 class SettingsRoundTrip : public SettingsTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -121,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"PlayerName", std::string()},
                       RoundTrip{"PlayerName", std::string("Ana ñ 日本")},
                       RoundTrip{"nul", std::string("a\0b", 3)},
-                      RoundTrip{"x'); DROP TABLE settings;--", std::string("'; DELETE FROM settings;--")}));
+                      RoundTrip{"x'); DROP TABLE settings;--", std::string("'; DELETE FROM settings;--")}),
+    [](const auto& info) { return kindName(info.param.value) + std::to_string(info.index); });
 
 TEST_F(SettingsTest, MissingKeysGiveTheDefault) {
     ASSERT_TRUE(Settings::open(file));
@@ -227,6 +234,10 @@ TEST_F(SettingsTest, WriteSurvivesSigkillRightAfterIt) {
 }
 
 enum class Damage { Garbage, ForeignSchema, CorruptPage };
+void PrintTo(Damage d, std::ostream* os) {
+    const char* names[] = {"Garbage", "ForeignSchema", "CorruptPage"};
+    *os << names[static_cast<int>(d)];
+}
 
 class SettingsDamaged : public SettingsTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -279,7 +290,8 @@ TEST_P(SettingsDamaged, IsMovedAsideAndANewStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsDamaged,
-                         ::testing::Values(Damage::Garbage, Damage::ForeignSchema, Damage::CorruptPage));
+                         ::testing::Values(Damage::Garbage, Damage::ForeignSchema, Damage::CorruptPage),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 TEST_F(SettingsTest, SecondDamageKeepsTheFirstCopy) {
     for (int i = 0; i < 2; ++i) {

@@ -51,7 +51,7 @@ void read(Fields& f, const nlohmann::json& j, BoundEvent& v) {
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& item = j[i];
         LoadContext* ctx = f.context();
-        if (ctx) ctx->fieldPath.push_back("[" + std::to_string(i) + "]");
+        if (ctx) ctx->enterIndex(i);
         if (!item.is_object() || !item.contains("target") || !item.contains("op") || !item["op"].is_string())
             f.fail("expected a binding {\"target\": \"@Path:Class\", \"op\": \"Name\", \"arg\": value}");
         BoundEvent::Binding& b = v.bindings.emplace_back();

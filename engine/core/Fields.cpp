@@ -10,6 +10,10 @@ namespace engine {
 
 using nlohmann::json;
 
+void LoadContext::enterIndex(size_t index) {
+    fieldPath.push_back(std::string("[").append(std::to_string(index)).append("]"));
+}
+
 std::string LoadContext::where() const {
     std::string w = file.empty() ? std::string("<no file>") : file;
     if (!objectPath.empty()) w += ": object \"" + objectPath + "\"";
@@ -46,7 +50,7 @@ Component* componentByTypeName(Object& object, const std::string& typeName) {
 }
 
 std::string refPathOf(const Object* object) {
-    return object ? "@" + object->path() : std::string();
+    return object ? std::string("@").append(object->path()) : std::string();
 }
 
 namespace fieldio {

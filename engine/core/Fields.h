@@ -43,6 +43,8 @@ struct LoadContext {
 
     std::string where() const;
     [[noreturn]] void fail(const std::string& what) const;
+    // Steps into element `index` of the list being read (one level of fieldPath).
+    void enterIndex(size_t index);
 };
 
 // The visitor a component's fields() receives: the same list serves loading and inspection.
@@ -126,7 +128,7 @@ template <class T> void readAny(Fields& f, const nlohmann::json& j, T& value) {
         value.clear();
         value.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            if (f.context()) f.context()->fieldPath.push_back("[" + std::to_string(i) + "]");
+            if (f.context()) f.context()->enterIndex(i);
             readAny(f, j[i], value[i]);
             if (f.context()) f.context()->fieldPath.pop_back();
         }

@@ -104,8 +104,9 @@ std::string UiEvents::pressAsTouch(const std::string& path) {
     const glm::vec2 centre = rt->screenRect().center();
     const Hit hit = hitTest(centre);
     if (hit.target != button) {
-        const std::string by = hit.graphic ? "\"" + hit.graphic->object().path() + "\""
-                                           : std::string("nothing that takes touches");
+        const std::string by = hit.graphic
+                                   ? std::string("\"").append(hit.graphic->object().path()).append("\"")
+                                   : std::string("nothing that takes touches");
         return "the button is covered by " + by;
     }
     Input::beginTouch(kScriptFinger, centre);

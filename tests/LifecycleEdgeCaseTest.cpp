@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-class EngineReviewTest : public EngineFixture {
+class LifecycleEdgeCaseTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -35,7 +35,7 @@ struct OnUpdate : Behaviour {
 };
 } // namespace
 
-TEST_F(EngineReviewTest, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
+TEST_F(LifecycleEdgeCaseTest, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
     auto* spawner = Object::create("Spawner")->addComponent<OnUpdate>();
     int made = 0;
     spawner->fn = [&] {
@@ -49,7 +49,7 @@ TEST_F(EngineReviewTest, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
     EXPECT_NE(indexOf("short.destroy"), -1);
 }
 
-TEST_F(EngineReviewTest, StartRunsBeforeTheAfterFrameOfABehaviourSwitchedOnMidFrame) {
+TEST_F(LifecycleEdgeCaseTest, StartRunsBeforeTheAfterFrameOfABehaviourSwitchedOnMidFrame) {
     Object* late = Object::create("Late");
     late->setActive(false);
     late->addComponent<Recorder>()->label = "late";
@@ -61,7 +61,7 @@ TEST_F(EngineReviewTest, StartRunsBeforeTheAfterFrameOfABehaviourSwitchedOnMidFr
     EXPECT_TRUE(firstLate == -1 || indexOf("late.start") < firstLate) << "after-frame ran before start";
 }
 
-TEST_F(EngineReviewTest, DamagedObjectDescriptionsAreSceneErrors) {
+TEST_F(LifecycleEdgeCaseTest, DamagedObjectDescriptionsAreSceneErrors) {
     const char* cases[] = {
         R"({"objects": [{"name": 5}]})",
         R"({"objects": [{"name": "A", "children": [7]}]})",
@@ -83,7 +83,7 @@ TEST_F(EngineReviewTest, DamagedObjectDescriptionsAreSceneErrors) {
     }
 }
 
-TEST_F(EngineReviewTest, TemplateThatPlacesItselfIsAnErrorNotAStackOverflow) {
+TEST_F(LifecycleEdgeCaseTest, TemplateThatPlacesItselfIsAnErrorNotAStackOverflow) {
     const TempFolder assets("review-assets");
     const auto dir = assets.path();
     std::filesystem::create_directories(dir / "Scenes/Templates");
@@ -96,7 +96,7 @@ TEST_F(EngineReviewTest, TemplateThatPlacesItselfIsAnErrorNotAStackOverflow) {
     EXPECT_TRUE(Log::contains("Templates/Loop.json"));
 }
 
-TEST_F(EngineReviewTest, EventHandlerMaySubscribeWhileTheEventRuns) {
+TEST_F(LifecycleEdgeCaseTest, EventHandlerMaySubscribeWhileTheEventRuns) {
     Event<> e;
     struct State {
         int tokens[64];
