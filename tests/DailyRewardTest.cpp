@@ -58,7 +58,8 @@ protected:
 };
 
 // Hours since the last claim decide the day: under 24 nothing, 24 to 47 the next day, 48 or more
-// day 1 again; after the last day of the cycle comes day 1. A clock set back counts the same.
+// day 1 again; after the last day of the cycle comes day 1. A last claim ahead of the clock (the clock
+// set back) means no time has passed.
 TEST_F(DailyRewardTest, DayFollowsTheHoursSinceTheLastClaim) {
     struct Case {
         int lastDay;
@@ -66,8 +67,8 @@ TEST_F(DailyRewardTest, DayFollowsTheHoursSinceTheLastClaim) {
         int available;
     };
     const Case cases[] = {
-        {2, 0, 0},  {2, 10, 0}, {2, 23, 0},  {2, 24, 3},  {2, 30, 3}, {2, 47, 3},
-        {2, 48, 1}, {2, 50, 1}, {2, 400, 1}, {2, -30, 3}, {7, 25, 1}, {6, 25, 7},
+        {2, 0, 0},  {2, 10, 0},  {2, 23, 0}, {2, 24, 3},  {2, 30, 3},   {2, 47, 3}, {2, 48, 1},
+        {2, 50, 1}, {2, 400, 1}, {2, -1, 0}, {2, -30, 0}, {2, -400, 0}, {7, 25, 1}, {6, 25, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.lastDay) + ", " + std::to_string(c.hoursLater) + " h later");
@@ -141,6 +142,59 @@ TEST_F(DailyRewardTest, ClaimingPaysCoinsAndWaitsADay) {
     press(kBox + "Claim");
     EXPECT_EQ(QV_HiddenData::instance.Coins(), 700 + 150);
     EXPECT_EQ(Settings::getInt(StoredKeys::LastReward), 2);
+}
+
+// The line beside the daily button repeats the panel's status, so it shows only while the panel is shut.
+TEST_F(DailyRewardTest, ClaimHintBesideTheButtonOnlyWhileThePanelIsShut) {
+    Settings::setInt(StoredKeys::oneTime, 1);
+    loadMenu();
+    const Text* hint = at("Canvas/DailyHint")->getComponent<Text>();
+    ASSERT_TRUE(on(kPanel));
+    EXPECT_EQ(hint->text, "You can claim your reward!");
+    EXPECT_FALSE(hint->isActiveAndEnabled());
+    press(kBox + "CloseWindow");
+    ASSERT_FALSE(on(kPanel));
+    EXPECT_TRUE(hint->isActiveAndEnabled());
+    EXPECT_EQ(hint->text, "You can claim your reward!");
+    press("Canvas/TopRight/Daily");
+    ASSERT_TRUE(on(kPanel));
+    EXPECT_FALSE(hint->isActiveAndEnabled());
+}
+
+// A last claim ahead of the clock pays nothing at once: the wait for the next day starts when the
+// stored time is really behind, whether the clock was set back or the claim was stored under a test
+// offset that a normal build does not add.
+TEST_F(DailyRewardTest, ClaimAheadOfTheClockWaitsUntilItIsReallyBehind) {
+    const auto wakeAt = [&](hours later) {
+        Device::setClockOverride(kT0 + later);
+        core().onApplicationPause(false); // the device wakes with the new time
+        frames(1);
+        return core().availableReward;
+    };
+    storeClaim(2, hours(30)); // claimed, then the clock was set back 30 h
+    loadMenu();
+    EXPECT_EQ(core().availableReward, 0);
+    EXPECT_FALSE(on(kPanel));
+    EXPECT_GT(core().GetTimeDifference(), std::chrono::hours(24));
+    EXPECT_EQ(wakeAt(hours(30)), 0);
+    EXPECT_EQ(wakeAt(hours(53)), 0);
+    EXPECT_EQ(wakeAt(hours(54)), 3);
+    EXPECT_EQ(Settings::getInt(StoredKeys::LastReward), 2);
+
+    // Claimed in a debug build one day ahead; a normal build ignores the offset.
+    Settings::deleteAll();
+    Device::setClockOverride(kT0);
+    Settings::setInt(StoredKeys::oneTime, 1);
+    Settings::setInt(StoredKeys::DebugTime, 24);
+    loadDebugMenu();
+    press(kBox + "Claim");
+    ASSERT_EQ(Settings::getInt(StoredKeys::LastReward), 1);
+    loadMenu();
+    EXPECT_EQ(core().availableReward, 0);
+    EXPECT_FALSE(on(kBox + "Claim"));
+    EXPECT_EQ(wakeAt(hours(47)), 0);
+    EXPECT_EQ(wakeAt(hours(49)), 2);
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 100);
 }
 
 // A damaged record of the last claim neither crashes nor blocks the panel: it counts as never

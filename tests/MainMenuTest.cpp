@@ -1,11 +1,23 @@
 #include "MainMenuFixture.h"
 
+#include "DailyRewards/DailyRewardsInterface.h"
+#include "QV_AllData/QV_StoreData.h"
+#include "engine/ads/AdDisplay.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 using namespace engine;
@@ -87,6 +99,16 @@ TEST_F(MainMenuTest, StoredSoundIsAppliedAndTheButtonsSwitchIt) {
         EXPECT_EQ(on("Canvas/TopRight/SoundOn"), !c.offButtonShown);
         EXPECT_EQ(Settings::getString(StoredKeys::sound), c.storedAfter);
     }
+
+    // The button shown while sound is off does not wear the same picture: its speaker is struck through.
+    const auto pictures = [](const std::string& button) {
+        std::vector<std::string> seen;
+        for (const Image* i : at(button)->getComponentsInChildren<Image>(true))
+            if (&i->object() != at(button) && i->object().activeSelf()) seen.push_back(i->sprite);
+        return seen;
+    };
+    EXPECT_NE(pictures("Canvas/TopRight/SoundOn"), pictures("Canvas/TopRight/SoundOff"));
+    EXPECT_TRUE(at("Canvas/TopRight/SoundOn/Slash"));
 
     const int clicks = AudioDevice::playCount("Click");
     press("Canvas/TopRight/SoundOff");
@@ -274,5 +296,216 @@ TEST_F(MainMenuTest, EveryButtonIsReachableInLandscapeAndPortrait) {
             }
             EXPECT_GT(checked, 0) << (view.empty() ? "main screen" : view.back());
         }
+    }
+}
+
+// Every place the game adds coins saturates at the largest balance instead of wrapping to a negative
+// one; taking coins away stops at 0.
+TEST_F(MainMenuTest, CoinRewardsSaturateAtTheLargestBalance) {
+    Settings::setInt(StoredKeys::oneTime, 1); // day 1 of the daily reward to claim
+    loadMenu();
+    QV_StoreData* store = at("Canvas/Shop")->getComponent<QV_StoreData>();
+    DailyRewardsInterface* daily = at("Canvas/DailyReward")->getComponent<DailyRewardsInterface>();
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"daily reward", [&] { press(kDaily + "Box/Claim"); }},
+        {"doubled daily reward", [&] { daily->DoubleCoinsReward(); }},
+        {"menu's 100 coins", [] { QV_GameMenu::Hund100(); }},
+        {"store's 100 coins", [] { QV_StoreData::hun100(); }},
+        {"store's coins", [&] { store->addCoins(1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_HiddenData::instance.setCoins(INT_MAX - 10);
+        c.add();
+        frames(1);
+        EXPECT_EQ(QV_HiddenData::instance.Coins(), INT_MAX);
+        EXPECT_EQ(textOf("Canvas/TopLeft/Coins/Value"), "2147483647");
+    }
+    EXPECT_EQ(Settings::getInt(StoredKeys::LastReward), 1);
+    QV_HiddenData::instance.setCoins(200);
+    store->addCoins(-500);
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 0);
+}
+
+namespace {
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string str(const UiRect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
+           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
+}
+
+struct Widget {
+    std::string path;
+    UiRect rect;
+};
+
+// What a player sees of the user interface: every shown image and text (not the backgrounds that
+// cover the whole screen), in screen pixels, leaving out the trees of `skip`.
+std::vector<Widget> shownWidgets(glm::ivec2 screen, const std::vector<Object*>& skip) {
+    std::vector<Widget> out;
+    for (Object* root : Object::roots()) {
+        for (Graphic* g : root->getComponentsInChildren<Graphic>()) {
+            if (!g->isActiveAndEnabled() || g->alpha() <= 0.0f) continue;
+            if (auto* t = dynamic_cast<Text*>(g); t && t->text.empty()) continue;
+            bool skipped = false;
+            for (const Object* o = &g->object(); o && !skipped;
+                 o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+                skipped = std::find(skip.begin(), skip.end(), o) != skip.end();
+            if (skipped) continue;
+            const UiRect r = g->rectTransform()->screenRect();
+            if (r.x <= 0.5f && r.y <= 0.5f && r.width >= screen.x - 1.0f && r.height >= screen.y - 1.0f)
+                continue;
+            out.push_back({g->object().path(), r});
+        }
+    }
+    return out;
+}
+
+// The screen rectangle around everything a model draws: the corners of each of its shapes (the
+// parts of composed models too) seen through the main camera.
+UiRect screenBounds(Object& model) {
+    Camera* camera = Camera::main();
+    glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    const auto add = [&](const glm::mat4& m, bool tall) {
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? 0.5f : -0.5f, ((i & 2) ? 0.5f : -0.5f) * (tall ? 2.0f : 1.0f),
+                                   (i & 4) ? 0.5f : -0.5f);
+            const glm::vec3 p = camera->worldToScreenPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+    };
+    for (MeshRenderer* r : model.getComponentsInChildren<MeshRenderer>()) {
+        const glm::mat4 world = r->transform().localToWorldMatrix();
+        if (Model* m = r->model()) {
+            const std::vector<glm::mat4> parts = m->partMatrices();
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (m->parts[i].shape != Primitive::None)
+                    add(world * parts[i],
+                        m->parts[i].shape == Primitive::Cylinder || m->parts[i].shape == Primitive::Capsule);
+        } else {
+            add(world, r->shape == MeshShape::Cylinder || r->shape == MeshShape::Capsule);
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+const std::vector<glm::ivec2> kScreens = {{1280, 720}, {720, 1280}};
+} // namespace
+
+// What a player needs stays in view at 1280x720 and 720x1280: the ads service's pictures, its banner
+// and the showcase model cover no widget of the real scenes.
+class ScreenLayoutTest : public MainMenuFixture {
+protected:
+    void SetUp() override {
+        MainMenuFixture::SetUp();
+        std::ofstream(dataDir / "ads-network.json")
+            << R"({"appOpen": {"fill": false}, "banner": {"latency": 0}})";
+        ads::AdNetwork::configure(dataDir);
+        ads::AdDisplay::reset();
+        returningPlayer();
+        load("QV_SplashScene"); // the ads service, kept across the loads that follow
+        frames(1);
+    }
+    void TearDown() override {
+        ads::AdNetwork::waitIdle();
+        MainMenuFixture::TearDown();
+        ads::AdDisplay::reset();
+        std::filesystem::remove(dataDir / "ads-network.json");
+        ads::AdNetwork::configure(dataDir); // back to the defaults
+    }
+    static std::string where(const std::string& what, glm::ivec2 screen) {
+        return what + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    }
+    static void expectClear(const std::string& what, const UiRect& r, const std::vector<Widget>& widgets,
+                            glm::ivec2 screen) {
+        for (const Widget& w : widgets)
+            EXPECT_FALSE(overlap(r, w.rect))
+                << where(what, screen) << ": " << str(r) << " covers " << w.path << " " << str(w.rect);
+    }
+};
+
+// Off line, the no-internet picture sits where no scene has a widget.
+TEST_F(ScreenLayoutTest, NoInternetPictureCoversNothing) {
+    Object* service = at("AdsService");
+    ASSERT_NE(service, nullptr);
+    Object* picture = service->findChild("NoInternet");
+    ASSERT_NE(picture, nullptr);
+    for (const std::string& name : SceneManager::buildList()) {
+        if (name != "QV_SplashScene") load(name);
+        frames(2);
+        picture->setActive(true);
+        for (const glm::ivec2 screen : kScreens) {
+            Input::setScreenSize(screen.x, screen.y);
+            const UiRect r = picture->getComponent<RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.x + r.width, screen.x + 0.01f);
+            expectClear("no-internet picture in " + name, r, shownWidgets(screen, {service}), screen);
+        }
+    }
+}
+
+// With a covering panel open the showcase stands aside and the rectangle banner shows: neither covers
+// a widget (the panel's or the main screen's), and the showcase is either wholly in view or wholly out
+// of it, never cut off. In place, the showcase covers no widget of the main screen either.
+TEST_F(ScreenLayoutTest, BannerAndShowcaseBesideTheCoveringPanels) {
+    loadMenu();
+    runFor(2.0); // the banners are made and loaded
+    Object* ambulance = at("Showcase/Ambulance");
+    ASSERT_NE(ambulance, nullptr);
+    const std::vector<std::string> panels = {
+        "Canvas/RemoveAdPanel", "Canvas/PlayerPanel",     "Canvas/LevelPanel",       "Canvas/EveryThingPanel",
+        "Canvas/Shop",          "Canvas/SettingDialogue", "Canvas/DailyReward/Panel"};
+    const auto expectShowcaseClear = [&](const std::string& view, glm::ivec2 screen,
+                                         const std::vector<Widget>& widgets) {
+        const UiRect r = screenBounds(*ambulance);
+        const bool inView = r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y;
+        const bool outOfView = !overlap(r, UiRect{0, 0, float(screen.x), float(screen.y)});
+        EXPECT_TRUE(inView || outOfView)
+            << where("showcase cut off by the screen's edge " + view, screen) << ": " << str(r);
+        if (inView) expectClear("showcase " + view, r, widgets, screen);
+    };
+    for (const glm::ivec2 screen : kScreens) {
+        Input::setScreenSize(screen.x, screen.y);
+        frames(1);
+        expectShowcaseClear("in place", screen, shownWidgets(screen, {at("AdsService")}));
+        for (const std::string& panel : panels) {
+            at(panel)->setActive(true);
+            frames(2);
+            ASSERT_EQ(Settings::getInt(StoredKeys::onamb), 1) << panel;
+            Object* banners = at("AdBanners");
+            ASSERT_NE(banners, nullptr) << panel;
+            std::vector<Widget> widgets = shownWidgets(screen, {at("AdsService"), banners});
+            const std::vector<Image*> shown = banners->getComponentsInChildren<Image>();
+            ASSERT_EQ(shown.size(), 1u) << panel; // the rectangle banner
+            const UiRect banner = shown.front()->rectTransform()->screenRect();
+            expectClear("banner over " + panel, banner, widgets, screen);
+            widgets.push_back({"the banner", banner});
+            expectShowcaseClear("beside " + panel, screen, widgets);
+            at(panel)->setActive(false);
+            frames(2);
+        }
+    }
+}
+
+// The open world's ad countdown keeps clear of the screen's title, note and button.
+TEST_F(ScreenLayoutTest, AdCountdownCoversNothingInTheOpenWorld) {
+    load("Tovin_Parkour");
+    frames(2);
+    Object* display = at("AdCountdown/Display");
+    ASSERT_NE(display, nullptr);
+    display->setActive(true);
+    for (const glm::ivec2 screen : kScreens) {
+        Input::setScreenSize(screen.x, screen.y);
+        const std::vector<Widget> widgets = shownWidgets(screen, {at("AdsService"), at("AdCountdown")});
+        EXPECT_GE(widgets.size(), 3u);
+        expectClear("ad countdown", display->getComponent<RectTransform>()->screenRect(), widgets, screen);
     }
 }

@@ -60,6 +60,42 @@ TEST_F(SubsystemOneProfile, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
         EXPECT_EQ(key, expected);
 }
 
+// Balances saturate: adding stops at the largest int, taking away stops at 0, and a balance already
+// below 0 is not taken further down.
+TEST_F(SubsystemOneProfile, BalancesAddWithSaturation) {
+    struct Case {
+        int balance, amount, result;
+    };
+    const Case cases[] = {
+        {0, 100, 100},
+        {250, 0, 250},
+        {INT_MAX - 100, 100, INT_MAX},
+        {INT_MAX - 50, 100, INT_MAX},
+        {INT_MAX, 1, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {100, -30, 70},
+        {100, -100, 0},
+        {100, -250, 0},
+        {0, INT_MIN, 0},
+        {INT_MAX, INT_MIN, 0},
+        {-7, 10, 3},
+        {-7, -5, -7},
+        {INT_MIN, -1, INT_MIN},
+        {INT_MIN, INT_MAX, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        EXPECT_EQ(QV_HiddenData::addToBalance(c.balance, c.amount), c.result);
+        profile().setCoins(c.balance);
+        profile().addCoins(c.amount);
+        EXPECT_EQ(profile().Coins(), c.result);
+        profile().setGems(c.balance);
+        profile().addGems(c.amount);
+        EXPECT_EQ(profile().Gems(), c.result);
+    }
+    static_assert(QV_HiddenData::addToBalance(INT_MAX, 5) == INT_MAX);
+}
+
 // Labels made in code: switched off while their fields are set, as a scene would have them.
 class SubsystemOneLabels : public SubsystemOneFixture {
 protected:
@@ -112,6 +148,13 @@ TEST_F(SubsystemOneLabels, EachLabelFollowsOnlyItsBalance) {
     EXPECT_EQ(coins.text->text, "-7");
     profile().setCoins(101);
     EXPECT_EQ(coins.text->text, "101");
+
+    // Adding raises the same events: each label shows its saturated balance.
+    profile().addCoins(INT_MAX);
+    EXPECT_EQ(coins.text->text, "2147483647");
+    EXPECT_EQ(gems.text->text, "1234567");
+    profile().addGems(-2000000);
+    EXPECT_EQ(gems.text->text, "0");
 
     // Destroyed labels leave the events.
     for (const Label& l : {coins, gems, both, none})

@@ -99,7 +99,9 @@ void DailyRewards::CheckRewards() {
     lastRewardTime = *parsed;
     const Hours d = duration_cast<Hours>((now + debugTime) - lastRewardTime);
     Log::info(" Last claim was " + std::to_string(static_cast<long long>(d.count())) + " hours ago.");
-    const long long days = static_cast<long long>(std::abs(d.count()) / 24.0);
+    // A last claim still ahead of the clock (the clock was set back, or the claim was stored under a
+    // test offset that is gone) means no time has passed: the next day waits until it is really behind.
+    const long long days = d.count() < 0 ? 0 : static_cast<long long>(d.count() / 24.0);
     if (days == 0) {
         availableReward = 0;
     } else if (days == 1) {

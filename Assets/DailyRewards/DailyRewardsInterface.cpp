@@ -13,8 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <climits>
-
 ENGINE_COMPONENT(DailyRewardsInterface);
 
 using engine::Log;
@@ -115,6 +113,8 @@ void DailyRewardsInterface::wire(const engine::Ref<engine::Button>& button,
 }
 
 void DailyRewardsInterface::update() {
+    // The button's status line repeats the panel's own, so it shows only while the panel is shut.
+    if (textTimeDueBtn) textTimeDueBtn->setEnabled(!(canvas && canvas->activeInHierarchy()));
     if (!dailyRewards) return;
     dailyRewards->tickClock(engine::Time::unscaledDeltaTime());
     countdown();
@@ -171,7 +171,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
     if (imageReward) imageReward->sprite = r.sprite;
     if (r.reward > 0) {
         if (textReward) textReward->text = "You got " + std::to_string(r.reward) + " " + r.unit + "!";
-        QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + r.reward);
+        QV_HiddenData::instance.addCoins(r.reward);
         DoubleReward = r.reward;
         Log::info(std::to_string(r.reward));
     } else {
@@ -180,13 +180,8 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
 }
 
 void DailyRewardsInterface::DoubleCoinsReward() {
-    const int coins = QV_HiddenData::instance.Coins();
-    if (DoubleReward > INT_MAX / 2 || coins > INT_MAX - 2 * DoubleReward) {
-        Log::warning("DailyRewardsInterface: the doubled reward would overflow the coin balance; not given");
-        return;
-    }
-    DoubleReward *= 2;
-    QV_HiddenData::instance.setCoins(coins + DoubleReward);
+    DoubleReward = QV_HiddenData::addToBalance(DoubleReward, DoubleReward);
+    QV_HiddenData::instance.addCoins(DoubleReward);
     Log::info("Reward Doubled " + std::to_string(DoubleReward));
 }
 

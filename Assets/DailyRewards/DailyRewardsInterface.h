@@ -17,7 +17,8 @@ class DailyRewardUI;
 
 // The daily reward panel, on the same object as its DailyRewards core: shows the days, the claim
 // button and the reward pop-up; a claimed coin reward is added to the profile's coins. The test
-// panel, the test buttons and the stored test offset work only with `isDebug` set.
+// panel, the test buttons and the stored test offset work only with `isDebug` set. The status text of
+// the button that opens the panel (`textTimeDueBtn`) is shown only while the panel is shut.
 class DailyRewardsInterface : public engine::Behaviour {
 public:
     engine::Ref<engine::Object> canvas; // the whole panel

@@ -401,7 +401,7 @@ void QV_GameMenu::HundredCoins() {
 
 void QV_GameMenu::Hund100() {
     RewardOffer::showReward("Reward Granted ! Get 100 Coins");
-    QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + 100);
+    QV_HiddenData::instance.addCoins(100);
 }
 
 void QV_GameMenu::ShowIntAd() {

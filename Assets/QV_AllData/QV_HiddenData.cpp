@@ -21,6 +21,12 @@ void QV_HiddenData::setGems(int value) {
     Settings::setInt(StoredKeys::gems, value);
     allDaimondUpdate.raise();
 }
+void QV_HiddenData::addCoins(int amount) {
+    setCoins(addToBalance(Coins(), amount));
+}
+void QV_HiddenData::addGems(int amount) {
+    setGems(addToBalance(Gems(), amount));
+}
 int QV_HiddenData::finalPlayer() const {
     return Settings::getInt(StoredKeys::selectedPlayer, 0);
 }

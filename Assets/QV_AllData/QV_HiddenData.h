@@ -1,11 +1,15 @@
 #pragma once
 #include "engine/core/Event.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 // The player profile: the one process-wide object through which the game keeps the player's
 // lasting state. Every property reads or writes the settings store at the moment it is used, so
 // nothing is cached and nothing needs saving. Only CurrentMission and CurrentPlayer live in memory.
 //
-// Use: `QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + 100);`
+// Use: `QV_HiddenData::instance.addCoins(100);`
 class QV_HiddenData {
 public:
     static QV_HiddenData instance;
@@ -37,6 +41,17 @@ public:
     void setModeID(int value);
     int checkAd() const; // "removeads", 0
     void setCheckAd(int value);
+
+    // Add to (or, with a negative amount, take from) a balance. Every balance of the game (coins,
+    // gems, race gold) changes through addToBalance, which saturates: the result stops at the largest
+    // int, and taking away never leaves less than 0 (a balance already below 0 is not lowered further).
+    void addCoins(int amount); // raises allCashUpdate
+    void addGems(int amount);  // raises allDaimondUpdate
+    static constexpr int addToBalance(int balance, int amount) {
+        const int64_t sum = int64_t{balance} + amount;
+        if (amount < 0) return static_cast<int>(std::max<int64_t>(sum, std::min(balance, 0)));
+        return static_cast<int>(std::min<int64_t>(sum, INT_MAX));
+    }
 
     QV_HiddenData(const QV_HiddenData&) = delete;
     QV_HiddenData& operator=(const QV_HiddenData&) = delete;

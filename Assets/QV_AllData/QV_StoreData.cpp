@@ -1,9 +1,9 @@
 #include "QV_AllData/QV_StoreData.h"
 
+#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/AdUnlocks.h"
 #include "QV_AllData/QV_CashVariations.h"
 #include "QV_AllData/QV_HiddenData.h"
-#include "AdPkg/RewardOffer.h"
 #include "QV_AllData/StoredKeys.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -103,11 +103,11 @@ void QV_StoreData::HundredCoins() {
 
 void QV_StoreData::hun100() {
     RewardOffer::showReward("Reward Granted ! Got Extra 100 Coins");
-    QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + 100);
+    QV_HiddenData::instance.addCoins(100);
 }
 
 void QV_StoreData::addCoins(int coins) {
-    QV_HiddenData::instance.setCoins(QV_HiddenData::instance.Coins() + coins);
+    QV_HiddenData::instance.addCoins(coins);
 }
 
 void QV_StoreData::FiveThousandCoins() {
