@@ -1,5 +1,5 @@
 #pragma once
-#include "SubsystemOneFixture.h"
+#include "GameScenesFixture.h"
 
 #include "QV_AllData/QV_GameMenu.h"
 #include "QV_AllData/StoredKeys.h"
@@ -12,13 +12,13 @@
 
 // The main menu scene over a fresh store, with the device clock fixed at kT0 (local time as the
 // machine's time zone gives it).
-class MainMenuFixture : public SubsystemOneFixture {
+class MainMenuFixture : public GameScenesFixture {
 protected:
     static inline const std::chrono::system_clock::time_point kT0 =
         std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours(12);
 
     void SetUp() override {
-        SubsystemOneFixture::SetUp();
+        GameScenesFixture::SetUp();
         engine::Device::setClockOverride(kT0);
     }
 

@@ -409,7 +409,6 @@ protected:
         std::ofstream(dataDir / "ads-network.json")
             << R"({"appOpen": {"fill": false}, "banner": {"latency": 0}})";
         ads::AdNetwork::configure(dataDir);
-        ads::AdDisplay::reset();
         returningPlayer();
         load("QV_SplashScene"); // the ads service, kept across the loads that follow
         frames(1);
@@ -417,9 +416,6 @@ protected:
     void TearDown() override {
         ads::AdNetwork::waitIdle();
         MainMenuFixture::TearDown();
-        ads::AdDisplay::reset();
-        std::filesystem::remove(dataDir / "ads-network.json");
-        ads::AdNetwork::configure(dataDir); // back to the defaults
     }
     static std::string where(const std::string& what, glm::ivec2 screen) {
         return what + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);

@@ -53,17 +53,20 @@ void SceneDirectory::endOfFrame() {
     if (!loads.empty()) loads.front()->advance();
 }
 
+AsyncLoad::AsyncLoad() = default;
+AsyncLoad::~AsyncLoad() = default;
+
 void AsyncLoad::advance() {
     try {
         switch (stage_) {
         case 0: // the file is read and parsed
-            doc_ = SceneLoader::parseFile(file_);
+            doc_ = std::make_unique<nlohmann::json>(SceneLoader::parseFile(file_));
             progress_ = 0.3f;
             stage_ = 1;
             break;
         case 1: // the objects are built; activation may still be held
-            built_ = SceneLoader::buildScene(doc_, file_.string(), name_, buildIndex_);
-            doc_ = nullptr;
+            built_ = SceneLoader::buildScene(*doc_, file_.string(), name_, buildIndex_);
+            doc_.reset();
             progress_ = 0.9f;
             stage_ = 2;
             break;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,8 @@ class Scene;
 // once activation is allowed the scene replaces the active one at the end of a frame.
 class AsyncLoad {
 public:
+    AsyncLoad();
+    ~AsyncLoad();
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
@@ -30,7 +32,7 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::filesystem::path file_;
-    nlohmann::json doc_;
+    std::unique_ptr<nlohmann::json> doc_; // while it is read
     std::unique_ptr<Scene> built_;
     float progress_ = 0.0f;
     int stage_ = 0;

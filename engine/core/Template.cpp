@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -25,6 +26,9 @@ bool safeRelativePath(const std::string& path) {
     return true;
 }
 } // namespace
+
+Template::Template() : spec_(std::make_unique<nlohmann::json>()) {}
+Template::~Template() = default;
 
 std::shared_ptr<const Template> Template::load(const std::string& path) {
     auto& c = cache();
@@ -49,15 +53,15 @@ std::shared_ptr<const Template> Template::load(const std::string& path) {
 
 std::shared_ptr<const Template> Template::fromJson(nlohmann::json object, std::string file) {
     auto t = std::make_shared<Template>();
-    t->spec_ = std::move(object);
+    *t->spec_ = std::move(object);
     t->file_ = std::move(file);
     return t;
 }
 
 const std::string& Template::name() const {
     static const std::string none;
-    auto it = spec_.find("name");
-    return it != spec_.end() && it->is_string() ? it->get_ref<const std::string&>() : none;
+    auto it = spec_->find("name");
+    return it != spec_->end() && it->is_string() ? it->get_ref<const std::string&>() : none;
 }
 
 Object* Template::instantiate(Object* parent) const {
@@ -71,7 +75,7 @@ Object* Template::instantiate(const glm::vec3& position, const glm::quat& rotati
 Object* Template::place(Object* parent, const glm::vec3* position, const glm::quat* rotation) const {
     std::unique_ptr<Object> tree;
     try {
-        tree = SceneLoader::buildTree(spec_, file_);
+        tree = SceneLoader::buildTree(*spec_, file_);
     } catch (const SceneError& e) {
         Log::error(e.what());
         return nullptr;

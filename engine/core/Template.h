@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -17,7 +17,9 @@ public:
     static std::shared_ptr<const Template> load(const std::string& path);
     static std::shared_ptr<const Template> fromJson(nlohmann::json object, std::string file);
 
-    const nlohmann::json& spec() const { return spec_; }
+    Template();
+    ~Template();
+    const nlohmann::json& spec() const { return *spec_; }
     const std::string& file() const { return file_; }
     const std::string& name() const;
 
@@ -28,7 +30,7 @@ public:
 
 private:
     Object* place(Object* parent, const glm::vec3* position, const glm::quat* rotation) const;
-    nlohmann::json spec_;
+    std::unique_ptr<nlohmann::json> spec_;
     std::string file_;
 };
 

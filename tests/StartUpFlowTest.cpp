@@ -1,4 +1,4 @@
-#include "SubsystemOneFixture.h"
+#include "GameScenesFixture.h"
 
 #include "AdPkg/AdsManager.h"
 #include "QV_AllData/QV_MangeMusic.h"
@@ -18,9 +18,9 @@ using engine::Settings;
 
 // ---------------------------------------------------------------- splash
 
-class SubsystemOneSplash : public SubsystemOneFixture {};
+class SplashTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneSplash, EachLaunchCountsAndResetsTheLaunchFlags) {
+TEST_F(SplashTest, EachLaunchCountsAndResetsTheLaunchFlags) {
     struct Case {
         const char* what;
         std::optional<int> goBefore;
@@ -53,7 +53,7 @@ TEST_F(SubsystemOneSplash, EachLaunchCountsAndResetsTheLaunchFlags) {
     }
 }
 
-TEST_F(SubsystemOneSplash, IntroThenTheMenuWithinTheSetDelay) {
+TEST_F(SplashTest, IntroThenTheMenuWithinTheSetDelay) {
     load("QV_SplashScene");
     auto* splash = engine::Object::findObjectOfType<QV_SplashManger>();
     ASSERT_NE(splash, nullptr);
@@ -92,16 +92,16 @@ TEST_F(SubsystemOneSplash, IntroThenTheMenuWithinTheSetDelay) {
 
 // ---------------------------------------------------------------- loading screen
 
-class SubsystemOneLoading : public SubsystemOneFixture {};
+class LoadingScreenTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneLoading, BarShowsProgressOverTheHeldPart) {
+TEST_F(LoadingScreenTest, BarShowsProgressOverTheHeldPart) {
     const std::pair<float, float> cases[] = {{-0.1f, 0.0f}, {0.0f, 0.0f}, {0.3f, 1.0f / 3.0f},
                                              {0.45f, 0.5f}, {0.9f, 1.0f}, {1.0f, 1.0f}};
     for (const auto& [progress, fill] : cases)
         EXPECT_FLOAT_EQ(ReadyNextScene::FillFor(progress), fill) << progress;
 }
 
-TEST_F(SubsystemOneLoading, BadHandOverIsReportedAndLeavesTheSceneInPlace) {
+TEST_F(LoadingScreenTest, BadHandOverIsReportedAndLeavesTheSceneInPlace) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "NAME_Of_Scene is empty"},
         {"NoSuchScene", "\"NoSuchScene\" couldn't be loaded"},
@@ -120,7 +120,7 @@ TEST_F(SubsystemOneLoading, BadHandOverIsReportedAndLeavesTheSceneInPlace) {
 
 // ---------------------------------------------------------------- mode and level selection
 
-class SubsystemOneSelection : public SubsystemOneFixture {
+class SelectionScreensTest : public GameScenesFixture {
 protected:
     static constexpr const char* kGrid = "Canvas/LevelSelection/Levels/";
     static constexpr const char* kRunnerGrid = "Canvas/LevelSelectionRunner/Levels/";
@@ -133,7 +133,7 @@ protected:
     }
 };
 
-TEST_F(SubsystemOneSelection, GridsOpenUpToTheStoredProgress) {
+TEST_F(SelectionScreensTest, GridsOpenUpToTheStoredProgress) {
     struct Case {
         std::optional<int> stored; // nullopt: fresh install
         int open;
@@ -162,7 +162,7 @@ TEST_F(SubsystemOneSelection, GridsOpenUpToTheStoredProgress) {
     EXPECT_NE(lines.str().find("\"LevelSelection\""), std::string::npos);
 }
 
-TEST_F(SubsystemOneSelection, LevelButtonsAreOrderedByTheNumberInTheirName) {
+TEST_F(SelectionScreensTest, LevelButtonsAreOrderedByTheNumberInTheirName) {
     Settings::setInt(StoredKeys::Level, 50);
     load("QV_MissionSelectionData");
     // Before the screen starts: the grid holds buttons named 10, 2 and 1 (in that order), and one
@@ -187,7 +187,7 @@ TEST_F(SubsystemOneSelection, LevelButtonsAreOrderedByTheNumberInTheirName) {
     EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 2);
 }
 
-TEST_F(SubsystemOneSelection, EachModeTakesItsRoadFiveSecondsLater) {
+TEST_F(SelectionScreensTest, EachModeTakesItsRoadFiveSecondsLater) {
     struct Case {
         const char* what;
         const char* mode;
@@ -242,7 +242,7 @@ TEST_F(SubsystemOneSelection, EachModeTakesItsRoadFiveSecondsLater) {
     }
 }
 
-TEST_F(SubsystemOneSelection, UnlockModeStoresTheUnlock) {
+TEST_F(SelectionScreensTest, UnlockModeStoresTheUnlock) {
     load("QV_MissionSelectionData");
     frames(1);
     auto* screen = QV_MissionSelectionData::instance.get();
@@ -261,9 +261,9 @@ TEST_F(SubsystemOneSelection, UnlockModeStoresTheUnlock) {
 
 // ---------------------------------------------------------------- the road through the screens
 
-class SubsystemOneRoad : public SubsystemOneFixture {};
+class MenuRoadTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneRoad, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScreen) {
+TEST_F(MenuRoadTest, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScreen) {
     load("QV_SelectPlayers");
     frames(1);
     press("Canvas/Next");

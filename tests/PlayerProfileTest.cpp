@@ -1,4 +1,4 @@
-#include "SubsystemOneFixture.h"
+#include "GameScenesFixture.h"
 
 #include "QV_AllData/HideTime.h"
 #include "QV_AllData/QV_CashVariations.h"
@@ -16,9 +16,9 @@ QV_HiddenData& profile() {
 }
 } // namespace
 
-class SubsystemOneProfile : public SubsystemOneFixture {};
+class PlayerProfileTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneProfile, PropertiesReadTheirDefaultAndWriteTheirKey) {
+TEST_F(PlayerProfileTest, PropertiesReadTheirDefaultAndWriteTheirKey) {
     struct Case {
         const char* key;
         int fresh;
@@ -46,7 +46,7 @@ TEST_F(SubsystemOneProfile, PropertiesReadTheirDefaultAndWriteTheirKey) {
     EXPECT_EQ(profile().CurrentPlayer, 2);
 }
 
-TEST_F(SubsystemOneProfile, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
+TEST_F(PlayerProfileTest, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
     const std::pair<std::string, std::string> cases[] = {
         {StoredKeys::UnlockedPlayer(1), "UnlockedPlayer1"},
         {StoredKeys::UnlockedPlayer(12), "UnlockedPlayer12"},
@@ -62,7 +62,7 @@ TEST_F(SubsystemOneProfile, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
 
 // Balances saturate: adding stops at the largest int, taking away stops at 0, and a balance already
 // below 0 is not taken further down.
-TEST_F(SubsystemOneProfile, BalancesAddWithSaturation) {
+TEST_F(PlayerProfileTest, BalancesAddWithSaturation) {
     struct Case {
         int balance, amount, result;
     };
@@ -97,7 +97,7 @@ TEST_F(SubsystemOneProfile, BalancesAddWithSaturation) {
 }
 
 // Labels made in code: switched off while their fields are set, as a scene would have them.
-class SubsystemOneLabels : public SubsystemOneFixture {
+class BalanceLabelsTest : public GameScenesFixture {
 protected:
     struct Label {
         engine::Object* object;
@@ -118,7 +118,7 @@ protected:
     }
 };
 
-TEST_F(SubsystemOneLabels, EachLabelFollowsOnlyItsBalance) {
+TEST_F(BalanceLabelsTest, EachLabelFollowsOnlyItsBalance) {
     profile().setCoins(5); // nobody listens yet: stored, nothing raised
     EXPECT_EQ(QV_HiddenData::allCashUpdate.count(), 0u);
     profile().setGems(3);
@@ -165,9 +165,9 @@ TEST_F(SubsystemOneLabels, EachLabelFollowsOnlyItsBalance) {
     profile().setCoins(1);
 }
 
-class SubsystemOneMusic : public SubsystemOneFixture {};
+class MusicPlayerTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneMusic, TheFirstPlayerWinsAndKeepsItsMusic) {
+TEST_F(MusicPlayerTest, TheFirstPlayerWinsAndKeepsItsMusic) {
     using engine::AudioDevice;
     load("QV_SplashScene");
     frames(1);
@@ -201,9 +201,9 @@ TEST_F(SubsystemOneMusic, TheFirstPlayerWinsAndKeepsItsMusic) {
     EXPECT_EQ(AudioDevice::playCount("GameplayMusic"), 1);
 }
 
-class SubsystemOneHideTime : public SubsystemOneFixture {};
+class HideTimeTest : public GameScenesFixture {};
 
-TEST_F(SubsystemOneHideTime, SwitchesItsObjectOffAfterItsTimeOfGameTime) {
+TEST_F(HideTimeTest, SwitchesItsObjectOffAfterItsTimeOfGameTime) {
     engine::Object* o = engine::Object::create("Hint");
     o->setActive(false);
     o->addComponent<HideTime>()->time = 1.0f;

@@ -13,7 +13,7 @@
 #include <string>
 
 // The game's real scenes over a fresh settings store in the test's data folder.
-class SubsystemOneFixture : public EngineFixture {
+class GameScenesFixture : public EngineFixture {
 protected:
     std::filesystem::path assetsDir() const override { return PARKOUR_ASSETS_DIR; }
 
