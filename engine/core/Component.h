@@ -28,6 +28,8 @@ public:
     bool isActiveAndEnabled() const { return live_; }
 
     template <class T> T* getComponent() const;
+    // The entry points its class overrides (Behaviour::EntryBits; 0 for other components).
+    uint32_t entryMask() const { return entryMask_; }
 
     // Serialised fields, read from and written to scene files.
     virtual void fields(Fields&) {}

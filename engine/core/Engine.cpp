@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DeviceState.h"
 #include "engine/core/HandleTable.h"
+#include "engine/core/LayerTable.h"
 #include "engine/core/LogBook.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/MainThreadQueue.h"
@@ -73,6 +74,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     mainThread_ = std::make_unique<MainThreadQueue>();
     scenes_ = std::make_unique<SceneDirectory>();
     scenes_->assets = options.assetsDir;
+    layers_ = std::make_unique<LayerTable>();
     world_ = std::make_unique<World>();
     physics_ = std::make_unique<PhysicsWorld>();
     physics2D_ = std::make_unique<PhysicsWorld2D>();
@@ -113,6 +115,7 @@ Engine::~Engine() {
     physics2D_.reset();
     physics_.reset();
     world_.reset();
+    layers_.reset();
     scenes_.reset();
     mainThread_.reset();
     audio_.reset();

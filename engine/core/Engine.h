@@ -18,6 +18,7 @@ class InputSystem;
 class AudioState;
 class MainThreadQueue;
 class SceneDirectory;
+class LayerTable;
 class World;
 class PhysicsWorld;
 class PhysicsWorld2D;
@@ -106,6 +107,7 @@ public:
     MainThreadQueue& mainThread() { return *mainThread_; }
     ads::ServiceClock& serviceClock() { return *serviceClock_; }
     SceneDirectory& scenes() { return *scenes_; }
+    LayerTable& layers() { return *layers_; }
     World& world() { return *world_; }
     PhysicsWorld& physics() { return *physics_; }
     PhysicsWorld2D& physics2D() { return *physics2D_; }
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<AudioState> audio_;
     std::unique_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<SceneDirectory> scenes_;
+    std::unique_ptr<LayerTable> layers_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<PhysicsWorld2D> physics2D_;

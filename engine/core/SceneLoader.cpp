@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layer.h"
+#include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneDirectory.h"
@@ -65,6 +67,8 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::filesystem::path& file,
 
 std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::string& file,
                                                const std::string& name, int buildIndex) {
+    // The project's layers, which scene files may name; a damaged layers file fails the load.
+    Engine::current().layers().load(SceneManager::scenesDir());
     LoadContext ctx;
     ctx.file = file;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -139,8 +143,9 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     }
     obj->name = name;
     readKey(spec, "tag", obj->tag, ctx);
-    readKey(spec, "layer", obj->layer, ctx);
-    if (obj->layer < 0 || obj->layer > 31) ctx.fail("layer must be 0 to 31");
+    Layer layer{obj->layer};
+    readKey(spec, "layer", layer, ctx);
+    obj->layer = layer.index;
     bool active = obj->activeSelf();
     readKey(spec, "active", active, ctx);
     obj->activeSelf_ = active;

@@ -1,0 +1,70 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/LayerTable.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::get().raycast(origin, direction, maxDistance, mask, triggers, &hit);
+}
+
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    return PhysicsWorld::get().raycast(origin, direction, maxDistance, mask, triggers, nullptr);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, LayerMask mask,
+                                            QueryTriggerInteraction triggers) {
+    return PhysicsWorld::get().raycastAll(origin, direction, maxDistance, mask, triggers);
+}
+
+bool Physics::checkSphere(const glm::vec3& center, float radius, LayerMask mask,
+                          QueryTriggerInteraction triggers) {
+    return !PhysicsWorld::get().overlapSphere(center, radius, mask, triggers, true).empty();
+}
+
+std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                                              QueryTriggerInteraction triggers) {
+    return PhysicsWorld::get().overlapSphere(center, radius, mask, triggers, false);
+}
+
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    PhysicsWorld::get().setIgnoreCollision(a, b, ignore);
+}
+
+bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
+    return PhysicsWorld::get().ignoresCollision(a, b);
+}
+
+void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
+    LayerTable::current().setCollides(layerA, layerB, !ignore);
+}
+
+bool Physics::getIgnoreLayerCollision(int layerA, int layerB) {
+    return !LayerTable::current().collides(layerA, layerB);
+}
+
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::get().gravity();
+}
+
+void Physics::setGravity(const glm::vec3& gravity) {
+    PhysicsWorld::get().setGravity(gravity);
+}
+
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::get().queriesHitTriggers;
+}
+
+void Physics::setQueriesHitTriggers(bool hit) {
+    PhysicsWorld::get().queriesHitTriggers = hit;
+}
+
+void Physics::syncTransforms() {
+    PhysicsWorld::get().syncTransforms();
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+
+#include <algorithm>
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+ENGINE_COMPONENT(SphereCollider);
+
+void SphereCollider::setRadius(float radius) {
+    radius = std::max(radius, 0.0f);
+    if (radius == radius_) return;
+    radius_ = radius;
+    shapeChanged();
+}
+
+void SphereCollider::fields(Fields& f) {
+    Collider::fields(f);
+    f("radius", radius_);
+    checkSize(f, "radius", radius_);
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
+    const glm::vec3 s = glm::abs(scale);
+    return std::make_unique<btSphereShape>(radius_ * std::max({s.x, s.y, s.z}));
+}
+
+} // namespace engine
