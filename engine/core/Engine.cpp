@@ -90,6 +90,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     analytics_ = std::make_unique<analytics::AnalyticsService>();
     analytics_->dataDir = options.dataDir;
 
+    scenes_->loaded.add(navigation_.get(), &Navigation::sceneLoaded);
     world_->onSceneUnloading = [this](Scene& scene) {
         ui_->sceneUnloading();
         scenes_->sceneUnloading(scene);
@@ -101,6 +102,7 @@ Engine::~Engine() {
     // Every object goes first, while every system it may call on the way out is still there.
     world_->clear();
     world_->onSceneUnloading = nullptr;
+    scenes_->loaded.remove(navigation_.get(), &Navigation::sceneLoaded);
     // Then the systems in reverse order: the services' workers are joined before anything their
     // callbacks reach goes away.
     analytics_.reset();

@@ -9,6 +9,7 @@ public:
     const glm::vec3& size() const { return size_; }
     void setSize(const glm::vec3& size);
     void fields(Fields& f) override;
+    void appendTriangles(std::vector<glm::vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;

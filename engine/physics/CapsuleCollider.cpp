@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
@@ -38,7 +39,12 @@ void CapsuleCollider::fields(Fields& f) {
     f("height", height_);
     checkSize(f, "height", height_);
     f("direction", direction_);
-    if (f.reading() && (direction_ < 0 || direction_ > 2)) f.fail("direction must be 0 (X), 1 (Y) or 2 (Z)");
+    if (f.reading() && (direction_ < 0 || direction_ > 2))
+        failField(f, "direction", "direction must be 0 (X), 1 (Y) or 2 (Z)");
+}
+
+void CapsuleCollider::appendTriangles(std::vector<glm::vec3>& out) const {
+    worldTriangles(capsuleTriangles(radius_, std::max(0.0f, height_ - 2.0f * radius_), direction_), out);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {

@@ -14,6 +14,7 @@ public:
     int direction() const { return direction_; }
     void setDirection(int axis);
     void fields(Fields& f) override;
+    void appendTriangles(std::vector<glm::vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -125,7 +126,7 @@ void CharacterController::fields(Fields& f) {
     checkSize(f, "height", height_);
     f("slopeLimit", slopeLimit_);
     if (f.reading() && !(slopeLimit_ >= 0.0f && slopeLimit_ <= 180.0f))
-        f.fail("slopeLimit must be 0 to 180 degrees");
+        failField(f, "slopeLimit", "slopeLimit must be 0 to 180 degrees");
     f("stepOffset", stepOffset_);
     checkSize(f, "stepOffset", stepOffset_);
     f("skinWidth", skinWidth_);
@@ -135,10 +136,17 @@ void CharacterController::fields(Fields& f) {
     f("enableOverlapRecovery", overlapRecovery_);
 }
 
+void CharacterController::appendTriangles(std::vector<glm::vec3>& out) const {
+    const float r = std::min(radius_, height_ * 0.5f);
+    worldTriangles(capsuleTriangles(r, height_ - 2.0f * r, 1), out);
+}
+
 std::unique_ptr<btCollisionShape> CharacterController::makeShape(const glm::vec3& scale) const {
     const glm::vec3 s = glm::abs(scale);
-    const float r = radius_ * std::max(s.x, s.z);
-    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, height_ * s.y - 2.0f * r));
+    // A character lower than its width is a ball as high as it is.
+    const float h = height_ * s.y;
+    const float r = std::min(radius_ * std::max(s.x, s.z), h * 0.5f);
+    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
 }
 
 void CharacterController::setRadius(float radius) {

@@ -24,6 +24,8 @@ constexpr bool has(CollisionFlags set, CollisionFlags flag) {
 // slopes. It is moved only by move() (or by setting its transform); forces and bodies do not push it,
 // while dynamic bodies collide with it and triggers see it.
 //
+// A height below twice the radius makes a ball of that height.
+//
 // Scene fields: "center", "radius" (0.5), "height" (2, including the caps), "slopeLimit" (45 degrees),
 // "stepOffset" (0.3), "skinWidth" (0.08), "minMoveDistance" (0.001), "enableOverlapRecovery" (true).
 class CharacterController : public Collider {
@@ -61,6 +63,7 @@ public:
     Event<const ControllerColliderHit&>& colliderHit() { return colliderHit_; }
 
     void fields(Fields& f) override;
+    void appendTriangles(std::vector<glm::vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;

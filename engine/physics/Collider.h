@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 class btCollisionShape;
 class btCollisionObject;
@@ -41,6 +42,9 @@ public:
     Bounds bounds() const;
     // Whether it takes part in the physics now.
     bool inPhysics() const { return registered_; }
+    // Its surface as triangles in world space (counter-clockwise seen from outside), as its transform
+    // places it now: what navigation meshes are built from.
+    virtual void appendTriangles(std::vector<glm::vec3>& out) const;
 
     void fields(Fields& f) override;
     void onEnable() override;
@@ -54,8 +58,12 @@ protected:
     void shapeChanged();
     // Kinds that always stand alone (the character controller) never join a body.
     virtual bool joinsBodies() const { return true; }
+    // A capsule (a sphere when straight is 0) along an axis (0 X, 1 Y, 2 Z) as coarse triangles.
+    static std::vector<glm::vec3> capsuleTriangles(float radius, float straight, int axis);
+    // Appends triangles given in the collider's space around its centre, placed by its transform.
+    void worldTriangles(const std::vector<glm::vec3>& local, std::vector<glm::vec3>& out) const;
     // Reading a size field: fails the scene load for a negative or non-finite value.
-    static void checkSize(Fields& f, const char* what, float value);
+    static void checkSize(Fields& f, const char* field, float value);
 
 private:
     friend class PhysicsWorld;

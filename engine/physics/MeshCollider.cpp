@@ -102,6 +102,19 @@ Mesh::Data MeshCollider::triangles() const {
     return {};
 }
 
+void MeshCollider::appendTriangles(std::vector<glm::vec3>& out) const {
+    const Mesh::Data data = triangles();
+    std::vector<glm::vec3> local;
+    const size_t n = data.vertices.size();
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+        if (a < n && b < n && c < n)
+            local.insert(local.end(),
+                         {data.vertices[a].position, data.vertices[b].position, data.vertices[c].position});
+    }
+    worldTriangles(local, out);
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale) const {
     const Mesh::Data data = triangles();
     if (data.indices.size() < 3) return nullptr;

@@ -19,6 +19,7 @@ public:
     // Game-made triangles in the object's space, in place of a named shape.
     void setMesh(Mesh::Data data);
     void fields(Fields& f) override;
+    void appendTriangles(std::vector<glm::vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;

@@ -173,7 +173,8 @@ public:
                 return true;
             btScalar fraction = out_.m_closestHitFraction;
             btVector3 normal;
-            if (btRayAabb(a, b, -half, half, fraction, normal)) report(o, fraction, t.getBasis() * normal);
+            // Bullet's slab test gives the normal pointing into the face it enters.
+            if (btRayAabb(a, b, -half, half, fraction, normal)) report(o, fraction, t.getBasis() * -normal);
             return true;
         }
         case SPHERE_SHAPE_PROXYTYPE: {
@@ -582,6 +583,15 @@ void PhysicsWorld::purgeIgnores(const Collider& c) {
         it = (it->first == s || it->second == s) ? ignored_.erase(it) : std::next(it);
 }
 
+std::vector<const Collider*> PhysicsWorld::staticColliders() const {
+    std::vector<const Collider*> out;
+    for (const Collider* c : own_)
+        if (c->proxy_.kind == PhysicsProxy::Kind::Static && !c->isTrigger_) out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->handleSerial() < b->handleSerial(); });
+    return out;
+}
+
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     gravity_ = gravity;
     world_->setGravity(toBt(gravity));
@@ -839,8 +849,14 @@ void PhysicsWorld::gatherContacts() {
 
 void PhysicsWorld::deliver(std::vector<ContactEvent>& events) {
     delivering_ = true;
+    // A collider that an earlier handler switched off hears nothing more, and nobody hears of it.
+    auto live = [](const Ref<Collider>& a, const Ref<Collider>& b) {
+        return a && b && a->registered_ && b->registered_;
+    };
     for (ContactEvent& e : events) {
+        if (!live(e.a, e.b)) continue;
         send(e.a, e.b, e.kind, &e.forA);
+        if (!live(e.a, e.b)) continue;
         send(e.b, e.a, e.kind, &e.forB);
     }
     delivering_ = false;

@@ -60,6 +60,9 @@ public:
     void setGravity(const glm::vec3& gravity);
     bool queriesHitTriggers = false;
 
+    // The solid colliders without a body, in the order they came: the static world.
+    std::vector<const Collider*> staticColliders() const;
+
     // Counts, for tests and benchmarks.
     struct Stats {
         uint64_t steps = 0;

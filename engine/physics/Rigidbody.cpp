@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -79,8 +80,8 @@ float damping(float drag) {
     return 1.0f - std::exp(-std::max(0.0f, drag));
 }
 
-void mustBe(Fields& f, bool ok, const char* what) {
-    if (f.reading() && !ok) f.fail(what);
+void mustBe(Fields& f, bool ok, const char* field, const char* what) {
+    if (f.reading() && !ok) failField(f, field, what);
 }
 
 } // namespace
@@ -90,18 +91,20 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::fields(Fields& f) {
     f("mass", mass_);
-    mustBe(f, std::isfinite(mass_) && mass_ > 0.0f, "mass must be above 0");
+    mustBe(f, std::isfinite(mass_) && mass_ > 0.0f, "mass", "mass must be above 0");
     f("drag", drag_);
-    mustBe(f, std::isfinite(drag_) && drag_ >= 0.0f, "drag must be 0 or more");
+    mustBe(f, std::isfinite(drag_) && drag_ >= 0.0f, "drag", "drag must be 0 or more");
     f("angularDrag", angularDrag_);
-    mustBe(f, std::isfinite(angularDrag_) && angularDrag_ >= 0.0f, "angularDrag must be 0 or more");
+    mustBe(f, std::isfinite(angularDrag_) && angularDrag_ >= 0.0f, "angularDrag",
+           "angularDrag must be 0 or more");
     f("useGravity", useGravity_);
     f("isKinematic", isKinematic_);
     ConstraintsField c{static_cast<uint32_t>(constraints_)};
     f("constraints", c);
     constraints_ = static_cast<RigidbodyConstraints>(c.bits);
     f("sleepThreshold", sleepThreshold_);
-    mustBe(f, std::isfinite(sleepThreshold_) && sleepThreshold_ >= 0.0f, "sleepThreshold must be 0 or more");
+    mustBe(f, std::isfinite(sleepThreshold_) && sleepThreshold_ >= 0.0f, "sleepThreshold",
+           "sleepThreshold must be 0 or more");
 }
 
 void Rigidbody::onEnable() {

@@ -23,6 +23,10 @@ void SphereCollider::fields(Fields& f) {
     checkSize(f, "radius", radius_);
 }
 
+void SphereCollider::appendTriangles(std::vector<glm::vec3>& out) const {
+    worldTriangles(capsuleTriangles(radius_, 0.0f, 1), out);
+}
+
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
     const glm::vec3 s = glm::abs(scale);
     return std::make_unique<btSphereShape>(radius_ * std::max({s.x, s.y, s.z}));

@@ -9,6 +9,7 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
     void fields(Fields& f) override;
+    void appendTriangles(std::vector<glm::vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;

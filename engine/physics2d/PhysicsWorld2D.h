@@ -1,12 +1,62 @@
 #pragma once
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+class b2World;
+class b2Body;
+class b2Fixture;
 
 namespace engine {
 
-// The 2D physics of an engine. Nothing simulates yet.
+class Collider2D;
+class Rigidbody2D;
+class Object;
+
+// The 2D physics of an engine, on Box2D. Each fixed step (after the 3D step) it takes in the transforms
+// that code moved, simulates, writes the moving bodies' poses to their transforms and reports new
+// contacts: trigger entries and collision entries, to the behaviours of both objects, in the order of
+// the colliders' creation. Box2D itself meets only pairs with a dynamic body; pairs of a kinematic body
+// with static or kinematic colliders are met here, so that a wheel turned by its transform reports
+// against a fixed pointer.
 class PhysicsWorld2D {
 public:
-    // Step 2 of the frame, after the 3D step.
-    void step(float /*dt*/) {}
+    PhysicsWorld2D();
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    static PhysicsWorld2D& get();
+
+    void step(float dt);
+    glm::vec2 gravity() const;
+    void setGravity(const glm::vec2& gravity);
+
+    // Registration, by the components.
+    void addCollider(Collider2D& c);
+    void removeCollider(Collider2D& c);
+    void refreshCollider(Collider2D& c);
+    void addBody(Rigidbody2D& b);
+    void removeBody(Rigidbody2D& b);
+    void refreshBody(Rigidbody2D& b);
+    void resetMass(Rigidbody2D& b);
+
+private:
+    struct Pair;
+    class Filter;
+    void createFixtures(Collider2D& c, b2Body& body);
+    void sync();
+    void writeBack();
+    void gatherContacts();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Filter> filter_;
+    std::vector<Collider2D*> statics_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Pair> touching_;
 };
 
 } // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/physics2d/Collider2D.h"
+
+#include <vector>
+
+namespace engine {
+
+// A 2D polygon: "points" (at least 3, in order around it, convex or not), moved by "offset". A polygon
+// that is not convex or has more than 8 points is cut into triangles.
+class PolygonCollider2D : public Collider2D {
+public:
+    const std::vector<glm::vec2>& points() const { return points_; }
+    void setPoints(std::vector<glm::vec2> points);
+    void fields(Fields& f) override;
+
+protected:
+    void makeShapes(const Placement& place, Shapes& out) const override;
+
+private:
+    std::vector<glm::vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
+
+} // namespace engine
