@@ -18,6 +18,7 @@
 #include "engine/ui/UiEvents.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -65,6 +66,28 @@ void installScriptHooks(ScriptPlayer& script, Presentation* presentation) {
         Engine::current().inputSystem().drag({x, height - y},
                                              drag ? glm::vec2(toX, height - toY) : glm::vec2(x, height - y),
                                              drag ? seconds : 0.0f);
+        return {};
+    };
+    h.hold = [](const std::string& name, bool down) -> std::string {
+        static const char* const buttons[] = {"mouse left", "mouse right", "mouse middle"};
+        std::string lower;
+        for (char c : name)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (int b = 0; b < 3; ++b)
+            if (lower == buttons[b]) {
+                down ? Input::injectMouseButtonDown(b) : Input::injectMouseButtonUp(b);
+                return {};
+            }
+        const bool known = down ? Input::injectKeyDown(name) : Input::injectKeyUp(name);
+        return known ? std::string() : "unknown key name";
+    };
+    h.mouse = [](float x, float y, float seconds) -> std::string {
+        const float height = static_cast<float>(Input::screenSize().y);
+        Engine::current().inputSystem().moveMouse({x, height - y}, seconds);
+        return {};
+    };
+    h.scroll = [](float notches) -> std::string {
+        Input::injectMouseWheel(notches);
         return {};
     };
     if (presentation)

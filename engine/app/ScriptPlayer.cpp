@@ -11,7 +11,8 @@ using nlohmann::json;
 namespace {
 // Summed frame times drift: a step is due within this margin of its time.
 constexpr double kDueMargin = 1e-9;
-const char* const kActions[] = {"press", "type", "key", "touch", "axis", "screenshot", "stop"};
+const char* const kActions[] = {"press",   "type",  "key",    "touch",      "axis", "hold",
+                                "release", "mouse", "scroll", "screenshot", "stop"};
 
 std::string missing(const char* what) {
     return std::string("this build cannot ") + what + " yet";
@@ -62,21 +63,23 @@ bool ScriptPlayer::loadJson(const json& doc, const std::string& name, std::strin
                 step.action = a;
             }
         if (step.action.empty()) {
-            error = where + ": has no action (press, type, key, touch, axis, screenshot or stop)";
+            error = where + ": has no action (press, type, key, touch, axis, hold, release, mouse, scroll, "
+                            "screenshot or stop)";
             return false;
         }
         const json& v = s[step.action];
         bool ok = true;
         if (step.action == "press" || step.action == "key" || step.action == "screenshot" ||
-            step.action == "axis")
+            step.action == "axis" || step.action == "hold" || step.action == "release")
             ok = v.is_string() && !v.get<std::string>().empty();
+        if (step.action == "scroll") ok = v.is_number();
         if (step.action == "type") ok = v.is_string() && s.contains("text") && s["text"].is_string();
         if (step.action == "axis") ok = ok && s.contains("value") && s["value"].is_number();
-        if (step.action == "touch") {
+        if (step.action == "touch" || step.action == "mouse") {
             auto point = [](const json& p) {
                 return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
             };
-            ok = point(v) && (!s.contains("to") || point(s["to"])) &&
+            ok = point(v) && (!s.contains("to") || (step.action == "touch" && point(s["to"]))) &&
                  (!s.contains("seconds") || (s["seconds"].is_number() && s["seconds"].get<double>() >= 0));
         }
         if (!ok) {
@@ -106,7 +109,16 @@ ScriptPlayer::Result ScriptPlayer::runDue(double realTime, std::string& error) {
             failure = h.key ? h.key(target) : missing("press keys");
         else if (step.action == "axis")
             failure = h.axis ? h.axis(target, s["value"].get<float>()) : missing("hold axes");
-        else if (step.action == "screenshot")
+        else if (step.action == "hold" || step.action == "release")
+            failure = h.hold ? h.hold(target, step.action == "hold") : missing("hold keys");
+        else if (step.action == "scroll") {
+            target = v.dump();
+            failure = h.scroll ? h.scroll(v.get<float>()) : missing("scroll");
+        } else if (step.action == "mouse") {
+            target = v.dump();
+            failure = h.mouse ? h.mouse(v[0].get<float>(), v[1].get<float>(), s.value("seconds", 0.0f))
+                              : missing("move the mouse");
+        } else if (step.action == "screenshot")
             failure = h.screenshot ? h.screenshot(target) : missing("take screenshots");
         else if (step.action == "touch") {
             const bool drag = s.contains("to");

@@ -13,7 +13,7 @@ class ScriptPlayer {
 public:
     struct Step {
         double at = 0;
-        std::string action; // press, type, key, touch, axis, screenshot, stop
+        std::string action; // press, type, key, touch, axis, hold, release, mouse, scroll, screenshot, stop
         nlohmann::json spec;
         size_t index = 0;
     };
@@ -27,6 +27,11 @@ public:
         std::function<std::string(float x, float y, bool drag, float toX, float toY, float seconds)> touch;
         std::function<std::string(const std::string& axis, float value)> axis;
         std::function<std::string(const std::string& file)> screenshot;
+        // A key (SDL name) or mouse button ("Mouse Left", "Mouse Right", "Mouse Middle") held down or let go.
+        std::function<std::string(const std::string& name, bool down)> hold;
+        // The mouse pointer moved to a point (pixels from the top-left), over `seconds` when given.
+        std::function<std::string(float x, float y, float seconds)> mouse;
+        std::function<std::string(float notches)> scroll;
     };
     Hooks& hooks() { return hooks_; }
 

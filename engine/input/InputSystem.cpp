@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -11,7 +12,20 @@ void InputSystem::drag(glm::vec2 from, glm::vec2 to, float seconds) {
     drags_.push_back({from, to, std::max(0.0f, seconds), 0.0f, nextFinger_++, false});
 }
 
+void InputSystem::moveMouse(glm::vec2 to, float seconds) {
+    glides_.clear(); // the pointer goes where it was last sent
+    glides_.push_back({Input::mousePosition(), to, std::max(0.0f, seconds)});
+}
+
 void InputSystem::beginFrame() {
+    for (auto it = glides_.begin(); it != glides_.end();) {
+        Glide& g = *it;
+        if (g.begun) g.elapsed += Time::unscaledDeltaTime();
+        g.begun = true;
+        const float t = g.seconds > 0 ? std::min(1.0f, g.elapsed / g.seconds) : 1.0f;
+        Input::injectMouseMove(g.from + (g.to - g.from) * t);
+        it = t >= 1.0f ? glides_.erase(it) : std::next(it);
+    }
     // Queued drags take effect with this frame's input.
     auto& list = drags_;
     for (auto it = list.begin(); it != list.end();) {

@@ -11,6 +11,8 @@ public:
 
     // A touch at `from`, dragged to `to` over `seconds` of real time, then lifted.
     void drag(glm::vec2 from, glm::vec2 to, float seconds);
+    // The mouse pointer moved to `to` over `seconds` of real time (at once for 0), a step each frame.
+    void moveMouse(glm::vec2 to, float seconds);
 
 private:
     struct Drag {
@@ -21,6 +23,13 @@ private:
         bool begun = false;
     };
     std::vector<Drag> drags_;
+    struct Glide {
+        glm::vec2 from, to;
+        float seconds;
+        float elapsed = 0;
+        bool begun = false;
+    };
+    std::vector<Glide> glides_;
     int nextFinger_ = 20;
 };
 
