@@ -65,6 +65,9 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
         {"--headless --scene" + data, "--scene needs a value"},
         {"--headless --frames 1 --seconds 1" + data, "not both"},
         {"--headless --scene Tiny --script /nonexistent/script.json" + data, "/nonexistent/script.json"},
+        {"--headless --build nope --frames 1" + data, "no build list \"nope\""},
+        {"--headless --build ../Scenes/loop --frames 1" + data, "no build list"},
+        {"--headless --dt 1e-300 --seconds 1" + data, "frames"},
     };
     for (const Case& c : cases) {
         const Result r = runParkour(c.args);
@@ -108,4 +111,18 @@ TEST(Cli, WatchedObjectsJoinThePrintedState) {
     EXPECT_EQ(objects["Ground/Marker"]["position"][1], 1.0) << "world position, through the parent";
     EXPECT_TRUE(objects.contains("Nowhere/At/All"));
     EXPECT_TRUE(objects["Nowhere/At/All"].is_null());
+}
+
+TEST(Cli, AnotherBuildListStartsAtItsFirstSceneWithItsOwnIndices) {
+    const TempFolder data("cli");
+    const Result r =
+        runParkour("--headless --build loop --frames 2 --print-state --data-dir " + data.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto state = lastJsonLine(r.out);
+    EXPECT_EQ(state["scene"], "Tiny");
+    EXPECT_EQ(state["buildIndex"], 0);
+    const Result tiny = runParkour(
+        "--headless --build loop --scene Second --frames 2 --print-state --data-dir " + data.string());
+    ASSERT_EQ(tiny.status, 0) << tiny.out;
+    EXPECT_EQ(lastJsonLine(tiny.out)["buildIndex"], 1);
 }
