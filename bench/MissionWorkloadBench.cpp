@@ -220,12 +220,13 @@ static void MissionWorkload(benchmark::State& state) {
             if (!printed) {
                 printed = true;
                 std::string line;
-                for (int i : standings->order)
-                    line += (line.empty() ? "" : " ") + std::string(i == kPlayer ? "P" : "R") +
-                            std::to_string(i) + "(z=" +
-                            std::to_string(static_cast<int>(
-                                standings->runners[static_cast<size_t>(i)]->transform().position().z)) +
-                            ")";
+                char item[32];
+                for (int r : standings->order) {
+                    const float z = standings->runners[static_cast<size_t>(r)]->transform().position().z;
+                    std::snprintf(item, sizeof item, "%s%c%d(z=%.0f)", line.empty() ? "" : " ",
+                                  r == kPlayer ? 'P' : 'R', r, static_cast<double>(z));
+                    line += item;
+                }
                 std::fprintf(
                     stderr,
                     "mission workload: frames %d, physics steps %llu, checkpoint entries %ld, jumps %ld, "

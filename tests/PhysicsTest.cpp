@@ -395,3 +395,55 @@ TEST(PhysicsRuns, SameSceneSameSeedSamePoses) {
     EXPECT_NEAR(a["Ball"]["position"][1].get<double>(), 0.4, 0.02);
     EXPECT_LT(a["Ball"]["position"][0].get<double>(), 3.0);
 }
+
+// Capsules meet boxes through their own contact algorithm: whichever came first, upright or lying,
+// resting on a box top or on a turned box, and pushed out through the nearest face once sunk in.
+TEST_F(PhysicsTest, CapsulesRestOnBoxesAndArePushedOutOfThem) {
+    struct Case {
+        const char* what;
+        bool boxFirst;
+        int direction;      // the capsule's axis
+        float boxTurn;      // degrees about Z
+        glm::vec3 start;    // the capsule's centre
+        glm::vec3 expected; // where it comes to rest
+    };
+    const Case cases[] = {
+        {"upright, box first", true, 1, 0, {0, 3, 0}, {0, 1.5f, 0}},
+        {"upright, capsule first", false, 1, 0, {0, 3, 0}, {0, 1.5f, 0}},
+        {"lying along X", true, 0, 0, {0, 2, 0}, {0, 0.9f, 0}},
+        {"lying on a turned box", false, 2, 45, {0, 3, 0}, {0, 0.5f * std::sqrt(8.0f) + 0.4f, 0}},
+        {"sunk into the box's side", true, 1, 0, {1.6f, 0.6f, 0}, {2.4f, 0.6f, 0}},
+    };
+    for (const Case& c : cases) {
+        startEngine();
+        Object* capsule = nullptr;
+        auto makeCapsule = [&] {
+            capsule = Object::create("Capsule");
+            capsule->transform().localPosition = c.start;
+            auto* rb = capsule->addComponent<Rigidbody>();
+            rb->setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
+            if (c.start.y < 1.0f) { // the side case: pushed sideways only
+                rb->setUseGravity(false);
+                rb->setConstraints(RigidbodyConstraints::FreezeRotation |
+                                   RigidbodyConstraints::FreezePositionY);
+            }
+            auto* col = capsule->addComponent<CapsuleCollider>();
+            col->setRadius(0.4f);
+            col->setHeight(2.0f);
+            col->setDirection(c.direction);
+        };
+        if (!c.boxFirst) makeCapsule();
+        Object* b = box("Block", {0, 0, 0}, {4, 1, 4});
+        b->transform().setEulerAngles({0, 0, c.boxTurn});
+        if (c.boxTurn != 0.0f) b->getComponent<BoxCollider>()->setSize({2, 2, 4});
+        if (c.boxFirst) makeCapsule();
+        runFor(2.0);
+        const glm::vec3 p = capsule->transform().position();
+        EXPECT_NEAR(p.y, c.expected.y, 0.02f) << c.what;
+        if (c.start.y < 1.0f) {
+            EXPECT_GE(p.x, c.expected.x - 0.02f) << c.what; // clear of the face it was nearest
+        } else {
+            EXPECT_LT(glm::length(capsule->getComponent<Rigidbody>()->velocity()), 0.05f) << c.what;
+        }
+    }
+}

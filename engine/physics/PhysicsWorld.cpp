@@ -5,6 +5,7 @@
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -27,6 +28,7 @@ constexpr float kTouchDistance = 0.01f;
 // steps (they move to its tree of resting objects within two).
 constexpr int kRebalanceAfter = 32;
 constexpr int kSettleSteps = 3;
+constexpr float kPrediction = 0.5f; // of the box's half size
 
 enum ContactKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
@@ -49,6 +51,13 @@ void readPose(const Object& o, glm::vec3& p, glm::quat& r, glm::vec3& s) {
         r = t.rotation();
         s = t.lossyScale();
     }
+}
+
+// A root object that did not move (most colliders, most steps) is told at a glance.
+bool rootUnmoved(const Object& o, const PhysicsProxy& px) {
+    const Transform& t = o.transform();
+    return !o.parent() && o.layer == px.layer && t.localPosition == px.position &&
+           t.localRotation == px.rotation && t.localScale == px.scale;
 }
 
 bool samePose(const PhysicsProxy& c, const glm::vec3& p, const glm::quat& r) {
@@ -197,6 +206,9 @@ public:
         }
     }
 
+    const btVector3& from() const { return from_; }
+    const btVector3& to() const { return to_; }
+
 private:
     void report(const btCollisionObject* o, btScalar fraction, const btVector3& normal) {
         btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
@@ -236,6 +248,47 @@ struct PhysicsWorld::Pair {
     bool operator==(const Pair& o) const { return key() == o.key(); }
 };
 
+// Rays walk the broadphase's own trees here: Bullet's walk (built thread-safe) allocates and clears a
+// fresh stack for every ray, and its box test is slower than this one.
+struct PhysicsWorld::RayStack {
+    std::vector<const btDbvtNode*> nodes;
+};
+
+template <class Query> void PhysicsWorld::traceRay(Query& query) {
+    const btVector3& o = query.from();
+    const btVector3& inv = query.m_rayDirectionInverse;
+    const float length = query.m_lambda_max;
+    // The ray meets a box when the spans of distance along it inside the three slabs overlap in 0..length.
+    auto meets = [&](const btDbvtNode* n) {
+        const btVector3& lo = n->volume.Mins();
+        const btVector3& hi = n->volume.Maxs();
+        float near = 0.0f, far = length;
+        for (int a = 0; a < 3; ++a) {
+            const float t0 = (lo[a] - o[a]) * inv[a], t1 = (hi[a] - o[a]) * inv[a];
+            near = std::max(near, std::min(t0, t1));
+            far = std::min(far, std::max(t0, t1));
+        }
+        return near <= far;
+    };
+    std::vector<const btDbvtNode*>& stack = rayStack_->nodes;
+    for (btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* n = stack.back();
+            stack.pop_back();
+            if (!meets(n)) continue;
+            if (n->isinternal()) {
+                stack.push_back(n->childs[0]);
+                stack.push_back(n->childs[1]);
+            } else {
+                query.process(static_cast<const btBroadphaseProxy*>(n->data));
+            }
+        }
+    }
+}
+
 struct PhysicsWorld::ContactEvent {
     int kind;
     Ref<Collider> a, b;
@@ -249,6 +302,11 @@ PhysicsWorld& PhysicsWorld::get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -256,8 +314,12 @@ PhysicsWorld::PhysicsWorld() {
     world_->setGravity(toBt(gravity_));
     // Objects that did not move keep their boxes: statics are moved only when code moves them.
     world_->setForceUpdateAllAabbs(false);
+    // A moving object's box in the broadphase reaches ahead along its motion, so that it is not put
+    // back into the tree at every step.
+    broadphase_->setVelocityPrediction(kPrediction);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    rayStack_ = std::make_unique<RayStack>();
     querySphere_ = std::make_unique<btSphereShape>(1.0f);
     queryObject_ = std::make_unique<btCollisionObject>();
     queryObject_->setCollisionShape(querySphere_.get());
@@ -656,10 +718,11 @@ void PhysicsWorld::syncBody(Rigidbody& b, float dt) {
     b.stepVelocity_ = toGlm(body.getLinearVelocity());
 }
 
-void PhysicsWorld::syncOwn(Collider& c) {
-    btCollisionObject& obj = *c.own_;
+bool PhysicsWorld::syncOwn(Collider& c) {
     PhysicsProxy& px = c.proxy_;
     Object& o = c.object();
+    if (rootUnmoved(o, px)) return false;
+    btCollisionObject& obj = *c.own_;
     glm::vec3 p, s;
     glm::quat r;
     readPose(o, p, r, s);
@@ -667,7 +730,8 @@ void PhysicsWorld::syncOwn(Collider& c) {
         px.layer = o.layer;
         world_->refreshBroadphaseProxy(&obj);
     }
-    if (samePose(px, p, r)) return;
+    if (s != px.scale) return true; // a new shape: put back by the caller
+    if (samePose(px, p, r)) return false;
     px.position = p;
     px.rotation = r;
     glm::vec3 wp;
@@ -675,6 +739,7 @@ void PhysicsWorld::syncOwn(Collider& c) {
     shapeWorldPose(c, wp, wr);
     obj.setWorldTransform(bullet::pose(wp, wr));
     world_->updateSingleAabb(&obj);
+    return false;
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -692,10 +757,8 @@ void PhysicsWorld::syncAll(float dt) {
         for (Collider* c : b->colliders_)
             if (scaleChanged(c->object(), c->shapeScale_)) rescaled.push_back(c);
     }
-    for (Collider* c : own_) {
-        syncOwn(*c);
-        if (scaleChanged(c->object(), c->shapeScale_)) rescaled.push_back(c);
-    }
+    for (Collider* c : own_)
+        if (syncOwn(*c)) rescaled.push_back(c);
     for (Collider* c : rescaled)
         refreshCollider(*c);
 }
@@ -925,7 +988,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const QueryFilter filter{mask, triggersWanted(triggers, queriesHitTriggers)};
     ClosestRay cb(filter);
     RayQuery query(from, to, filter, cb);
-    broadphase_->rayTest(from, to, query);
+    traceRay(query);
     if (!cb.hasHit()) return false;
     Collider* c = colliderOf(cb.m_collisionObject, cb.child);
     if (!c) return false;
@@ -950,7 +1013,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     const QueryFilter filter{mask, triggersWanted(triggers, queriesHitTriggers)};
     AllRays cb(filter);
     RayQuery query(from, to, filter, cb);
-    broadphase_->rayTest(from, to, query);
+    traceRay(query);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
     for (const AllRays::Hit& h : cb.hits) {

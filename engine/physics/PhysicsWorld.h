@@ -19,6 +19,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btPersistentManifold;
 class btSphereShape;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace engine {
 
@@ -93,10 +94,11 @@ private:
     struct Pair;
     struct ContactEvent;
     class PairFilter;
+    struct RayStack;
 
     void placeOwn(Collider& c);
     void syncBody(Rigidbody& b, float dt);
-    void syncOwn(Collider& c);
+    bool syncOwn(Collider& c); // true: its scale changed
     void syncAll(float dt);
     static btCollisionObject* objectOf(const Collider& c);
     void writeBack();
@@ -105,9 +107,11 @@ private:
     void deliver(std::vector<ContactEvent>& events);
     void send(const Ref<Collider>& self, const Ref<Collider>& other, int kind, const Collision* collision);
     void purgeIgnores(const Collider& c);
+    template <class Query> void traceRay(Query& query);
     bool bodyIgnores(const PhysicsProxy& a, const PhysicsProxy& b) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_, boxCapsule_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btSphereShape> querySphere_;
     std::unique_ptr<btCollisionObject> queryObject_;
+    std::unique_ptr<RayStack> rayStack_;
 
     std::vector<Collider*> own_;     // colliders with an object of their own
     std::vector<Rigidbody*> bodies_; // live bodies
