@@ -4,8 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace engine {
 
@@ -54,7 +54,9 @@ btScalar CapsuleBoxAlgorithm::closestOnSegment(const btVector3& a, const btVecto
                 const btScalar at = (plane - a[k]) / d[k];
                 if (at > 0.0f && at < 1.0f) cuts[n++] = at;
             }
-    std::sort(cuts, cuts + n);
+    for (int i = 1; i < n; ++i) // a handful of values: sorted in place
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
     auto distance2 = [&](btScalar s) {
         btScalar sum = 0.0f;
         for (int k = 0; k < 3; ++k) {
