@@ -1,0 +1,113 @@
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/CallbackWorker.h"
+#include "engine/analytics/App.h"
+#include "engine/app/EngineSystems.h"
+#include "engine/app/RunOptions.h"
+#include "engine/app/WindowPresentation.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/GL.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+// The main menu as a first-time player sees it: QV_GameMenu over a fresh store after 12 seconds (the
+// daily reward dialogue over the dimmed menu and its 3D showcase), as a headless run of the program
+// builds it.
+struct MainMenu {
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("parkour_menu_bench_" + std::to_string(getpid()));
+
+    explicit MainMenu(glm::ivec2 screen) {
+        Log::setEcho(false);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Settings::setDataDir(dataDir);
+        Settings::openDefault();
+        installEngineSystems();
+        ads::CallbackWorker::driveClock(true);
+        ads::AdNetwork::configure(dataDir);
+        analytics::App::configure(dataDir);
+        AudioDevice::init(true);
+        Device::setOpenUrlEnabled(false);
+        Random::seed(0);
+        World::get().reset();
+        Input::setScreenSize(screen.x, screen.y);
+        SceneManager::reset();
+        SceneManager::setAssetsDir(PARKOUR_ASSETS_DIR);
+        SceneManager::loadSceneNow("QV_GameMenu");
+        for (int frame = 0; frame < 12 * 60; ++frame)
+            World::get().frame(1.0 / 60.0);
+    }
+    ~MainMenu() {
+        World::get().reset();
+        ads::CallbackWorker::driveClock(false);
+        ads::AdNetwork::waitIdle();
+        AudioDevice::shutdown();
+        Settings::close();
+        std::filesystem::remove_all(dataDir);
+    }
+};
+
+// CPU seconds this process spent so far, on all its threads (the GL driver's among them).
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+} // namespace
+
+// One frame of the main menu drawn as the window draws it (3D showcase, then the interface), offscreen,
+// waiting for the GPU to finish. Arguments: width, height, quality level.
+static void BM_DrawMainMenuFrame(benchmark::State& state) {
+    const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    MainMenu menu(size);
+    Device::setQualityLevel(static_cast<int>(state.range(2)));
+    WindowPresentation presentation;
+    RunOptions options;
+    options.headless = true;
+    options.width = size.x;
+    options.height = size.y;
+    std::string error;
+    if (!presentation.open(options, error) || !presentation.drawFrame(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    gl::Finish();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        presentation.drawFrame(error);
+        gl::Finish();
+    }
+    // The driver draws on several threads: their work per frame, in milliseconds.
+    state.counters["allThreadsMs"] = (processCpuSeconds() - cpuBefore) * 1e3 /
+                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    presentation.close();
+    Device::setQualityLevel(4);
+}
+BENCHMARK(BM_DrawMainMenuFrame)
+    ->Args({1280, 720, 4})
+    ->Args({1280, 720, 1})
+    ->Args({720, 1280, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
