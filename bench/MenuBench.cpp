@@ -1,3 +1,4 @@
+#include "QV_AllData/StoredKeys.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/CallbackWorker.h"
 #include "engine/analytics/App.h"
@@ -25,19 +26,26 @@ using namespace engine;
 
 namespace {
 
-// The main menu as a first-time player sees it: QV_GameMenu over a fresh store after 12 seconds (the
-// daily reward dialogue over the dimmed menu and its 3D showcase), as a headless run of the program
-// builds it.
+// The main menu after 12 seconds, as a headless run of the program builds it: for a first-time player
+// (a fresh store) the daily reward dialogue over the dimmed menu and its 3D showcase; for a returning
+// player who claimed today's reward, the menu alone.
 struct MainMenu {
     std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("parkour_menu_bench_" + std::to_string(getpid()));
 
-    explicit MainMenu(glm::ivec2 screen) {
+    MainMenu(glm::ivec2 screen, bool returningPlayer) {
         Log::setEcho(false);
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Settings::setDataDir(dataDir);
         Settings::openDefault();
+        Device::setClockOverride(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} +
+                                 std::chrono::hours(12));
+        if (returningPlayer) {
+            Settings::setInt(StoredKeys::oneTime, 1);
+            Settings::setInt(StoredKeys::LastReward, 1);
+            Settings::setString(StoredKeys::LastRewardTime, "2024-03-05T11:00:00.0000000+00:00");
+        }
         installEngineSystems();
         ads::CallbackWorker::driveClock(true);
         ads::AdNetwork::configure(dataDir);
@@ -59,6 +67,7 @@ struct MainMenu {
         ads::AdNetwork::waitIdle();
         AudioDevice::shutdown();
         Settings::close();
+        Device::setClockOverride(std::nullopt);
         std::filesystem::remove_all(dataDir);
     }
 };
@@ -76,10 +85,10 @@ double processCpuSeconds() {
 } // namespace
 
 // One frame of the main menu drawn as the window draws it (3D showcase, then the interface), offscreen,
-// waiting for the GPU to finish. Arguments: width, height, quality level.
+// waiting for the GPU to finish. Arguments: width, height, quality level, returning player (0 or 1).
 static void BM_DrawMainMenuFrame(benchmark::State& state) {
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    MainMenu menu(size);
+    MainMenu menu(size, state.range(3) != 0);
     Device::setQualityLevel(static_cast<int>(state.range(2)));
     WindowPresentation presentation;
     RunOptions options;
@@ -106,8 +115,9 @@ static void BM_DrawMainMenuFrame(benchmark::State& state) {
     Device::setQualityLevel(4);
 }
 BENCHMARK(BM_DrawMainMenuFrame)
-    ->Args({1280, 720, 4})
-    ->Args({1280, 720, 1})
-    ->Args({720, 1280, 4})
+    ->Args({1280, 720, 4, 0})
+    ->Args({1280, 720, 4, 1})
+    ->Args({1280, 720, 1, 0})
+    ->Args({720, 1280, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

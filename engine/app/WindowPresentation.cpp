@@ -117,7 +117,6 @@ void WindowPresentation::close() {
     textInput_ = false;
     // The sprites and the renderer's GL objects go before their context.
     ui_.reset();
-    if (renderer_) SceneRenderer::release();
     renderer_.reset();
     window_.reset();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
+#include "engine/render/LiveSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +12,6 @@ namespace engine {
 
 ENGINE_COMPONENT(Canvas);
 
-namespace {
-std::vector<Canvas*>& live() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-} // namespace
-
 void Canvas::fields(Fields& f) {
     f("referenceResolution", referenceResolution);
     f("matchWidthOrHeight", matchWidthOrHeight);
@@ -25,10 +19,10 @@ void Canvas::fields(Fields& f) {
 }
 
 void Canvas::onEnable() {
-    live().push_back(this);
+    LiveSet<Canvas>::add(this);
 }
 void Canvas::onDisable() {
-    live().erase(std::remove(live().begin(), live().end(), this), live().end());
+    LiveSet<Canvas>::remove(this);
 }
 
 float Canvas::scaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
@@ -48,7 +42,7 @@ glm::vec2 Canvas::size() const {
 }
 
 std::vector<Canvas*> Canvas::active() {
-    std::vector<Canvas*> out = live();
+    std::vector<Canvas*> out = LiveSet<Canvas>::items();
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

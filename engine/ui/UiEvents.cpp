@@ -9,8 +9,6 @@
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
 
-#include <map>
-
 namespace engine {
 
 namespace {
@@ -38,11 +36,6 @@ glm::vec2 toCanvas(const PointerTarget& t, glm::vec2 screen) {
     Canvas* c = rt ? rt->canvas() : t.object().getComponentInParent<Canvas>();
     return c ? screen / c->scaleFactor() : screen;
 }
-
-std::map<int, Ref<PointerTarget>>& tracked() {
-    static std::map<int, Ref<PointerTarget>> m;
-    return m;
-}
 } // namespace
 
 UiEvents::Hit UiEvents::hitTest(glm::vec2 screen) {
@@ -59,7 +52,7 @@ UiEvents::Hit UiEvents::hitTest(glm::vec2 screen) {
 }
 
 void UiEvents::beginFrame() {
-    auto& map = tracked();
+    auto& map = tracked_;
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             const Hit hit = hitTest(t.position);
@@ -92,7 +85,7 @@ void UiEvents::beginFrame() {
 }
 
 void UiEvents::sceneUnloading(Scene&) {
-    tracked().clear();
+    tracked_.clear();
 }
 
 std::string UiEvents::pressAsTouch(const std::string& path) {

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 #include <glm/glm.hpp>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -28,6 +30,9 @@ public:
 
     void beginFrame() override;
     void sceneUnloading(Scene&) override;
+
+private:
+    std::map<int, Ref<PointerTarget>> tracked_; // the target each finger pressed, until it lifts
 };
 
 } // namespace engine
