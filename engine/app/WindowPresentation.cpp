@@ -8,7 +8,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiRenderer.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -53,7 +52,8 @@ bool WindowPresentation::makeWindow(bool headless, std::string& error) {
     SDL_StopTextInput();
     textInput_ = false;
     updateScreenSize();
-    nextFrame_ = std::chrono::steady_clock::now();
+    pacer_.configure(window_->refreshRate(), window_->vsync());
+    presented_ = 0;
     return true;
 }
 
@@ -89,12 +89,11 @@ void WindowPresentation::present() {
     if (headless_ || !window_) return; // headless runs draw only for screenshots
     render();
     window_->swap();
-    // vsync paces most displays; this keeps the pace where it does not (or is off).
-    const auto now = std::chrono::steady_clock::now();
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
-    nextFrame_ = std::max(nextFrame_, now) + period;
+    // A window moved to another display takes up its rate.
+    if (++presented_ % 60 == 0) pacer_.setRefreshRate(window_->refreshRate());
+    const auto now = FramePacer::Clock::now();
+    const auto until = pacer_.afterSwap(now);
+    if (until > now) std::this_thread::sleep_until(until);
 }
 
 bool WindowPresentation::drawFrame(std::string& error) {

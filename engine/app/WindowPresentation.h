@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/app/FramePacer.h"
 #include "engine/app/Presentation.h"
 
-#include <chrono>
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -15,7 +15,7 @@ class UiRenderer;
 // user interface (UiRenderer), at the graphics quality the game chose (Device::qualityLevel()).
 // Window events go to Input; the window's size is the screen size (Input::setScreenSize), kept up to
 // date on resizes; typed text is taken while an input field is focused. In a window, frames are paced
-// by vsync and at most 60 a second.
+// by the display (FramePacer): by vsync where it works, else at the refresh rate of the display's mode.
 //
 // Headless runs draw nothing until a screenshot is asked for: the offscreen surface (SDL's offscreen
 // video driver, no display needed) is made then.
@@ -25,8 +25,6 @@ class UiRenderer;
 // last frame of the run.
 class WindowPresentation : public Presentation {
 public:
-    static constexpr double kMaxFramesPerSecond = 60.0;
-
     WindowPresentation();
     ~WindowPresentation() override;
 
@@ -51,7 +49,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
-    std::chrono::steady_clock::time_point nextFrame_{};
+    FramePacer pacer_;
+    long presented_ = 0;
 };
 
 } // namespace engine
