@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -446,4 +447,56 @@ TEST_F(PhysicsTest, CapsulesRestOnBoxesAndArePushedOutOfThem) {
             EXPECT_LT(glm::length(capsule->getComponent<Rigidbody>()->velocity()), 0.05f) << c.what;
         }
     }
+}
+
+// The debug picture: outlines of the colliders in their kind's colour, and the rays cast since it was
+// last drawn (to their hit, with the hit's normal) while it is on.
+TEST_F(PhysicsTest, DebugPictureShowsCollidersAndRecentRays) {
+    box("Wall", {0, 0, 5}, {2, 2, 1});
+    box("Gate", {0, 0, 2}, {2, 2, 0.5f}, true);
+    PhysicsWorld& physics = PhysicsWorld::get();
+    auto colourCount = [](const std::vector<DebugSegment>& lines, glm::vec4 colour) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const DebugSegment& s) { return glm::length(s.colour - colour) < 0.01f; });
+    };
+    const glm::vec4 grey(0.6f, 0.6f, 0.6f, 1.0f), yellow(1.0f, 0.9f, 0.2f, 1.0f), white(1.0f),
+        red(1.0f, 0.2f, 0.2f, 1.0f);
+    Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f); // not kept: the picture is off
+    physics.setDebugDrawing(true);
+    Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f);
+    Physics::raycast({0, 5, 0}, {0, 0, 1}, 3.0f); // a miss
+    std::vector<DebugSegment> lines;
+    physics.debugLines(lines);
+    EXPECT_EQ(colourCount(lines, grey), 12); // the wall's box
+    EXPECT_EQ(colourCount(lines, yellow), 12);
+    ASSERT_EQ(colourCount(lines, white), 1);
+    const auto ray =
+        std::find_if(lines.begin(), lines.end(), [&](const DebugSegment& s) { return s.colour == white; });
+    EXPECT_NEAR(ray->to.z, 4.5f, 1e-4f);
+    EXPECT_EQ(colourCount(lines, red), 1);
+    EXPECT_EQ(colourCount(lines, glm::vec4(1, 1, 1, 0.35f)), 1);
+    lines.clear();
+    physics.debugLines(lines); // the rays were drawn once
+    EXPECT_EQ(colourCount(lines, white), 0);
+}
+
+// Friction is the average of the two materials, and a material swapped at run time grips from the next
+// step on.
+TEST_F(PhysicsTest, SwappedMaterialsTakeEffect) {
+    const PhysicsMaterial ice{0.0f, 0.0f}, rubber{1.0f, 0.0f};
+    Object* floor = box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+    floor->getComponent<BoxCollider>()->setMaterial(ice);
+    Object* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate->getComponent<BoxCollider>()->setMaterial(ice);
+    auto* rb = crate->addComponent<Rigidbody>();
+    rb->setConstraints(RigidbodyConstraints::FreezeRotation);
+    runFor(0.2);
+    rb->setVelocity({0, 0, 3});
+    runFor(0.5);
+    EXPECT_NEAR(rb->velocity().z, 3.0f, 0.01f);
+    floor->getComponent<BoxCollider>()->setMaterial(rubber); // 0.5 against the crate's ice
+    runFor(0.3);
+    EXPECT_NEAR(rb->velocity().z, 3.0f - 0.5f * 9.81f * 0.3f, 0.2f);
+    runFor(0.5);
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 0.01f);
 }

@@ -22,6 +22,7 @@ struct RunOptions {
     std::vector<std::string> watch; // object paths whose state --print-state adds
     int width = 1280;
     int height = 720;
+    bool debugPhysics = false; // the physics' debug picture from the start (F3 switches it)
     bool help = false;
 
     // Parses argv; on a bad option returns false with a message in `error`.

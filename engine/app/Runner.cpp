@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
 
@@ -180,6 +181,8 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     ads::AdNetwork::setReachabilityProbe(&Device::internetReachable);
     analytics::App::configure(Settings::dataDir());
     installScriptHooks(script, presentation.get());
+    engine.physics().setDebugDrawing(o.debugPhysics);
+    const auto debugKey = Input::keyFromName("F3");
 
     if (presentation && !presentation->open(o, error)) {
         err << "parkour: " << error << "\n";
@@ -234,6 +237,9 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
                 presentation->keepNextFrame();
         }
         engine.frame(dt);
+        // F3 switches the physics' debug picture (colliders and rays) from the next frame on.
+        if (debugKey && Input::getKeyDown(*debugKey))
+            engine.physics().setDebugDrawing(!engine.physics().debugDrawing());
     }
 
     // A scene that failed to load during the run is bad input too, not a normal end.

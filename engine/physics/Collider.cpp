@@ -40,6 +40,7 @@ void Collider::setMaterial(const PhysicsMaterial& material) {
         own_->setFriction(material.friction);
         own_->setRestitution(material.bounciness);
     }
+    if (registered_) PhysicsWorld::get().materialChanged(*this);
 }
 
 void Collider::shapeChanged() {

@@ -29,6 +29,8 @@ constexpr float kTouchDistance = 0.01f;
 constexpr int kRebalanceAfter = 32;
 constexpr int kSettleSteps = 3;
 constexpr float kPrediction = 0.5f; // of the box's half size
+// Rays kept for the debug picture between two drawings, at most.
+constexpr size_t kDebugRays = 4096;
 
 enum ContactKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
@@ -513,6 +515,11 @@ void PhysicsWorld::removeCollider(Collider& c, bool forget) {
     c.shape_.reset();
 }
 
+void PhysicsWorld::materialChanged(Collider& c) {
+    if (btCollisionObject* o = objectOf(c); o && o->getBroadphaseHandle())
+        world_->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
+}
+
 void PhysicsWorld::refreshCollider(Collider& c) {
     if (!c.registered_) return;
     removeCollider(c, false);
@@ -962,6 +969,56 @@ void PhysicsWorld::send(const Ref<Collider>& self, const Ref<Collider>& other, i
     }
 }
 
+// --- the debug picture -------------------------------------------------------------------------------
+
+namespace {
+// Collects the outlines Bullet draws of shapes.
+class OutlineCollector : public btIDebugDraw {
+public:
+    explicit OutlineCollector(std::vector<DebugSegment>& out) : out_(out) {}
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& colour) override {
+        out_.push_back({toGlm(from), toGlm(to), glm::vec4(toGlm(colour), 1.0f)});
+    }
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+    void reportErrorWarning(const char*) override {}
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int) override {}
+    int getDebugMode() const override { return DBG_DrawWireframe; }
+
+private:
+    std::vector<DebugSegment>& out_;
+};
+} // namespace
+
+void PhysicsWorld::setDebugDrawing(bool on) {
+    debugDrawing_ = on;
+    if (!on) debugRays_.clear();
+}
+
+void PhysicsWorld::debugLines(std::vector<DebugSegment>& out) {
+    OutlineCollector collector(out);
+    world_->setDebugDrawer(&collector);
+    auto outline = [&](const btCollisionObject& o, const btVector3& colour) {
+        world_->debugDrawObject(o.getWorldTransform(), o.getCollisionShape(), colour);
+    };
+    for (const Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || b->colliders_.empty()) continue;
+        outline(*b->body_, b->isKinematic_        ? btVector3(0.3f, 0.5f, 1.0f)
+                           : b->body_->isActive() ? btVector3(1.0f, 0.55f, 0.1f)
+                                                  : btVector3(0.3f, 0.8f, 0.3f));
+    }
+    for (const Collider* c : own_)
+        outline(*c->own_, c->isTrigger_ ? btVector3(1.0f, 0.9f, 0.2f)
+                          : c->upright_ ? btVector3(0.2f, 0.9f, 0.9f)
+                                        : btVector3(0.6f, 0.6f, 0.6f));
+    world_->setDebugDrawer(nullptr);
+    for (const DebugRay& r : debugRays_) {
+        out.push_back({r.from, r.to, r.hit ? glm::vec4(1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.35f)});
+        if (r.hit) out.push_back({r.to, r.to + r.normal * 0.3f, glm::vec4(1.0f, 0.2f, 0.2f, 1.0f)});
+    }
+    debugRays_.clear();
+}
+
 // --- queries --------------------------------------------------------------------------------------
 
 namespace {
@@ -989,8 +1046,10 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     ClosestRay cb(filter);
     RayQuery query(from, to, filter, cb);
     traceRay(query);
-    if (!cb.hasHit()) return false;
-    Collider* c = colliderOf(cb.m_collisionObject, cb.child);
+    Collider* c = cb.hasHit() ? colliderOf(cb.m_collisionObject, cb.child) : nullptr;
+    if (debugDrawing_ && debugRays_.size() < kDebugRays)
+        debugRays_.push_back({toGlm(from), toGlm(c ? from.lerp(to, cb.m_closestHitFraction) : to),
+                              toGlm(cb.normal), c != nullptr});
     if (!c) return false;
     ++stats_.rayHits;
     if (hit) {

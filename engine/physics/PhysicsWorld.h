@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/DebugSegment.h"
 #include "engine/physics/Physics.h"
 
 #include <array>
@@ -64,6 +65,14 @@ public:
     // The solid colliders without a body, in the order they came: the static world.
     std::vector<const Collider*> staticColliders() const;
 
+    // The debug picture: while it is on, ray casts are kept until they are drawn. debugLines() gives the
+    // colliders' outlines (static grey, triggers yellow, dynamic bodies orange, asleep green, kinematic
+    // bodies blue, character controllers cyan) and the rays cast since the last call (to their hit in
+    // white with the hit's normal in red, misses faint), which it forgets.
+    bool debugDrawing() const { return debugDrawing_; }
+    void setDebugDrawing(bool on);
+    void debugLines(std::vector<DebugSegment>& out);
+
     // Counts, for tests and benchmarks.
     struct Stats {
         uint64_t steps = 0;
@@ -79,6 +88,8 @@ public:
     void removeBody(Rigidbody& b);
     // A collider's shape, trigger flag or centre changed: it is taken out and put back.
     void refreshCollider(Collider& c);
+    // A collider's material changed: its contacts are made again, with the new one, at the next step.
+    void materialChanged(Collider& c);
     // A body's kinematic flag changed.
     void refreshBody(Rigidbody& b);
 
@@ -132,6 +143,12 @@ private:
     int staticsAdded_ = 0;
     int quietSteps_ = 0;
     bool delivering_ = false;
+    bool debugDrawing_ = false;
+    struct DebugRay {
+        glm::vec3 from, to, normal;
+        bool hit;
+    };
+    std::vector<DebugRay> debugRays_;
 };
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -153,6 +155,20 @@ void drawTextsAndSprites(Renderer& renderer, TextureLibrary& library) {
                             s->size, s->color.vec(), s->sortingOrder, s->uvRect());
 }
 
+// The physics' debug picture (colliders and the rays cast since the last frame), over everything else.
+void drawPhysicsDebug(Renderer& renderer) {
+    PhysicsWorld& physics = Engine::current().physics();
+    if (!physics.debugDrawing()) return;
+    std::vector<DebugSegment> segments;
+    physics.debugLines(segments);
+    constexpr float kWidth = 0.025f;
+    constexpr int kOnTop = 1 << 20;
+    for (const DebugSegment& s : segments) {
+        const Renderer::LinePoint line[2] = {{s.from, s.colour, kWidth}, {s.to, s.colour, kWidth}};
+        renderer.drawLine(line, nullptr, Renderer::Blend::Alpha, kOnTop);
+    }
+}
+
 } // namespace
 
 void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
@@ -168,6 +184,7 @@ void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
     drawParticles(renderer);
     drawTrailsAndLines(renderer);
     drawTextsAndSprites(renderer, library);
+    drawPhysicsDebug(renderer);
 }
 
 } // namespace engine
