@@ -71,7 +71,9 @@ TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
     json steps = firstRunIntoTheMenu();
     for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Next"}}, json{{"at", 24.0}, {"press", "Canvas/Next"}},
+                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
+                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
                    json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
                    json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
                    json{{"at", 40.0}, {"stop", true}}})
@@ -87,8 +89,10 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
 TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
     json steps = firstRunIntoTheMenu();
     for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}}, json{{"at", 17.0}, {"press", "Canvas/Next"}},
-          json{{"at", 24.0}, {"press", "Canvas/Next"}},
+         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+          json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+          json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
+          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
           json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode2"}}, json{{"at", 40.0}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;

@@ -196,7 +196,7 @@ TEST_F(MusicPlayerTest, TheFirstPlayerWinsAndKeepsItsMusic) {
     // The selection screens click through the kept player.
     load("QV_SelectPlayers");
     frames(1);
-    press("Canvas/Next");
+    press("Canvas/Selection/Next");
     EXPECT_EQ(AudioDevice::playCount("Click"), 2);
     EXPECT_EQ(AudioDevice::playCount("GameplayMusic"), 1);
 }
