@@ -220,23 +220,24 @@ void FortuneWheel::DoSpin() {
         engine::Log::info("FortuneWheel: a spin is already running");
         return;
     }
+    if (!canSpin()) return;
     Settings::setInt(StoredKeys::duck, 0);
     Settings::setInt(StoredKeys::coni, 0);
     setButtons(false);
-    if (StartSpin())
-        Settings::setInt(StoredKeys::freespin, 0);
-    else
-        setButtons(true);
+    // The free spin is used up by this spin, before its prize (which may be a free spin) is written.
+    Settings::setInt(StoredKeys::freespin, 0);
+    StartSpin();
+}
+
+bool FortuneWheel::canSpin() const {
+    if (drawable() > 0 && wheelToRotate) return true;
+    engine::Log::error("FortuneWheel: nothing to spin (no segments with prizes, or no wheel to turn)");
+    return false;
 }
 
 bool FortuneWheel::StartSpin() {
-    if (spinning) return false;
-    const int n = drawable();
-    if (n <= 0 || !wheelToRotate) {
-        engine::Log::error("FortuneWheel: nothing to spin (no segments with prizes, or no wheel to turn)");
-        return false;
-    }
-    drawn_ = engine::Random::range(0, n);
+    if (spinning || !canSpin()) return false;
+    drawn_ = engine::Random::range(0, drawable());
     AnimateWheel(false);
     const FortuneWheelConfig* c = config();
     const int turns = c ? c->speedMultiplier : 0;
@@ -277,10 +278,11 @@ engine::Sequence FortuneWheel::RotateWheel(float time, float maxAngle) {
     angle_ = start;
     const float rotation = maxAngle - start;
     const FortuneWheelConfig* c = config();
+    // The angle at each frame follows the game time since the start, whatever the frame rate.
     while (timer < time) {
         setAngle(start + rotation * (c ? c->animationCurve.evaluate(timer / time) : timer / time));
-        timer += engine::Time::deltaTime();
         co_await engine::NextFrame{};
+        timer += engine::Time::deltaTime();
     }
     setAngle(start + rotation);
     // The wheel stands with the drawn segment under the pointer: that is the prize.
@@ -324,6 +326,8 @@ engine::Sequence FortuneWheel::ShowHideParticles() {
 }
 
 void FortuneWheel::GivePrize() {
+    engine::setActiveIfPresent(DuckSound_, false);
+    engine::setActiveIfPresent(winParticles, false);
     AnimateWheel(true);
     spinning = false;
     setButtons(true);

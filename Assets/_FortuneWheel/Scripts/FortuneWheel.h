@@ -107,6 +107,8 @@ public:
 
 private:
     static void writePrizeFlags(int code);
+    // There are segments with prizes and a wheel to turn (else it says so).
+    bool canSpin() const;
     void setAngle(float degrees);
     // Until the 2D contacts drive them, the pointer's meetings with the segments and pegs follow from
     // the wheel's angle: the segment under the pointer and every peg that passed it since `from`.
