@@ -918,7 +918,6 @@ void PhysicsWorld::gatherContacts() {
 }
 
 void PhysicsWorld::deliver(std::vector<ContactEvent>& events) {
-    delivering_ = true;
     // A collider that an earlier handler switched off hears nothing more, and nobody hears of it.
     auto live = [](const Ref<Collider>& a, const Ref<Collider>& b) {
         return a && b && a->registered_ && b->registered_;
@@ -929,7 +928,6 @@ void PhysicsWorld::deliver(std::vector<ContactEvent>& events) {
         if (!live(e.a, e.b)) continue;
         send(e.b, e.a, e.kind, &e.forB);
     }
-    delivering_ = false;
 }
 
 void PhysicsWorld::send(const Ref<Collider>& self, const Ref<Collider>& other, int kind,

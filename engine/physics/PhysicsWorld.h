@@ -142,7 +142,6 @@ private:
     Stats stats_;
     int staticsAdded_ = 0;
     int quietSteps_ = 0;
-    bool delivering_ = false;
     bool debugDrawing_ = false;
     struct DebugRay {
         glm::vec3 from, to, normal;
