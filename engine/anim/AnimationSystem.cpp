@@ -27,6 +27,14 @@ void AnimationSystem::evaluate(float dt) {
 }
 
 namespace {
+// Animation files are named relative to the assets folder, and stay inside it.
+std::filesystem::path assetFile(const std::string& path) {
+    bool safe = !path.empty() && path.front() != '/';
+    for (auto& part : std::filesystem::path(path))
+        safe = safe && part != "..";
+    if (!safe) throw SceneError(path + ": an animation file is named relative to the assets folder");
+    return SceneManager::assetsDir() / path;
+}
 template <class T> void addUnique(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
@@ -50,7 +58,7 @@ void AnimationSystem::remove(CharacterRig* rig) {
 
 std::shared_ptr<const AnimationClipSet> AnimationSystem::clipSet(const std::string& path) {
     if (auto it = clipSets_.find(path); it != clipSets_.end()) return it->second;
-    const std::filesystem::path file = SceneManager::assetsDir() / path;
+    const std::filesystem::path file = assetFile(path);
     auto set = AnimationClipSet::fromJson(SceneLoader::parseFile(file), path);
     clipSets_[path] = set;
     return set;
@@ -58,7 +66,7 @@ std::shared_ptr<const AnimationClipSet> AnimationSystem::clipSet(const std::stri
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std::string& path) {
     if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
-    const std::filesystem::path file = SceneManager::assetsDir() / path;
+    const std::filesystem::path file = assetFile(path);
     auto c = AnimatorController::fromJson(SceneLoader::parseFile(file), path,
                                           [this](const std::string& p) { return clipSet(p); });
     controllers_[path] = c;
