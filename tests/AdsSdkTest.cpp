@@ -11,6 +11,8 @@
 #include "engine/core/MainThread.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -238,22 +240,64 @@ TEST_P(AdsSdkDamagedFile, IsReportedAndFallsBackToTheDefaults) {
     EXPECT_TRUE(AdNetwork::reachable());
 }
 
+// Valid JSON, but nested 20,000 lists deep.
+const std::string kNestedTooDeep =
+    R"({"interstitial": {"latency": 0}, "x": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdsSdkDamagedFile,
-    ::testing::Values(DamagedCase{"NotJson", R"({"interstitial": {"fill": fal)", "damaged", 0.5},
-                      DamagedCase{"NotAnObject", "[1, 2]", "JSON object", 0.5},
-                      DamagedCase{"FillOfTheWrongKind", R"({"interstitial": {"fill": "yes", "latency": 0}})",
-                                  "\"interstitial.fill\"", 0.0},
-                      DamagedCase{"ProbabilityOutOfRange", R"({"interstitial": {"fill": 1.5, "latency": 0}})",
-                                  "\"interstitial.fill\"", 0.0},
-                      DamagedCase{"NegativeLatency", R"({"interstitial": {"latency": -1}})",
-                                  "\"interstitial.latency\"", 0.5},
-                      DamagedCase{"EmptyErrorMessage", R"({"interstitial": {"error": "", "latency": 0}})",
-                                  "\"interstitial.error\"", 0.0},
-                      DamagedCase{"ReachableNotABoolean",
-                                  R"({"reachable": "no", "interstitial": {"latency": 0}})", "\"reachable\"",
-                                  0.0}),
+    ::testing::Values(
+        DamagedCase{"NotJson", R"({"interstitial": {"fill": fal)", "damaged", 0.5},
+        DamagedCase{"NestedTooDeep", kNestedTooDeep.c_str(), "nested deeper than 256 levels", 0.5},
+        DamagedCase{"NotAnObject", "[1, 2]", "JSON object", 0.5},
+        DamagedCase{"FillOfTheWrongKind", R"({"interstitial": {"fill": "yes", "latency": 0}})",
+                    "\"interstitial.fill\"", 0.0},
+        DamagedCase{"ProbabilityOutOfRange", R"({"interstitial": {"fill": 1.5, "latency": 0}})",
+                    "\"interstitial.fill\"", 0.0},
+        DamagedCase{"NegativeLatency", R"({"interstitial": {"latency": -1}})", "\"interstitial.latency\"",
+                    0.5},
+        DamagedCase{"EmptyErrorMessage", R"({"interstitial": {"error": "", "latency": 0}})",
+                    "\"interstitial.error\"", 0.0},
+        DamagedCase{"ReachableNotABoolean", R"({"reachable": "no", "interstitial": {"latency": 0}})",
+                    "\"reachable\"", 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A latency beyond a minute is cut to one, with a warning naming the file and the field.
+TEST_F(AdsSdkTest, LatenciesAreCutToAMinute) {
+    network(
+        R"({"appOpen": {"latency": 86400}, "interstitial": {"latency": 1e10}, "rewarded": {"latency": 1e300},
+                "banner": {"latency": 60}})");
+    for (AdFormat format : kAllFormats)
+        EXPECT_EQ(AdNetwork::formatSettings(format).latency, 60.0) << formatKey(format);
+    for (const char* field : {"appOpen", "interstitial", "rewarded"}) {
+        bool warned = false;
+        for (const auto& e : Log::entries())
+            warned |= e.level == engine::LogLevel::Warning &&
+                      e.text.find("ads-network.json") != std::string::npos &&
+                      e.text.find("\"" + std::string(field) + ".latency\"") != std::string::npos;
+        EXPECT_TRUE(warned) << field;
+    }
+    EXPECT_FALSE(Log::contains("\"banner.latency\""));
+}
+
+// Callbacks due in a day or in centuries neither keep the worker busy while it waits nor hold up the
+// engine's end: what is not due is dropped.
+TEST_F(AdsSdkTest, FarCallbacksNeitherSpinNorHoldUpTheEnd) {
+    std::atomic<int> ran = 0;
+    AdNetwork::post([&ran] { ++ran; }, 86400);
+    AdNetwork::post([&ran] { ++ran; }, 1e10);
+    AdNetwork::post([&ran] { ++ran; }, 1e300);
+    const std::clock_t cpuBefore = std::clock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double busy = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_LT(busy, 0.15) << "the waiting worker used the processor";
+
+    const auto start = std::chrono::steady_clock::now();
+    engine_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ran, 0);
+    engine_ = std::make_unique<engine::Engine>();
+}
 
 TEST_F(AdsSdkTest, UnknownKeysAreWarnedAbout) {
     network(R"({"interstital": {}, "banner": {"fil": true}})");

@@ -182,19 +182,25 @@ TEST_P(AnalyticsRemoteConfig, BooleanOfTheKeyAfterFetchAndActivate) {
     }
 }
 
+// Valid JSON, but nested 20,000 lists deep.
+const std::string kNestedTooDeep =
+    R"({"showAppOpen": "true", "x": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsRemoteConfig,
-    ::testing::Values(RemoteCase{"TextTrue", R"({"showAppOpen": "true"})", false, true, ""},
-                      RemoteCase{"TextFalse", R"({"showAppOpen": "false"})", false, false, ""},
-                      RemoteCase{"JsonTrue", R"({"showAppOpen": true, "other": 1})", false, true, ""},
-                      RemoteCase{"JsonFalse", R"({"showAppOpen": false})", false, false, ""},
-                      RemoteCase{"OtherText", R"({"showAppOpen": "yes"})", false, false, ""},
-                      RemoteCase{"MissingKey", R"({"other": "true"})", false, false, ""},
-                      RemoteCase{"MissingFile", std::nullopt, true, false, "remote-config.json is missing"},
-                      RemoteCase{"Damaged", R"({"showAppOpen": tr)", true, false,
-                                 "remote-config.json is damaged"},
-                      RemoteCase{"NotAnObject", R"(["showAppOpen"])", true, false,
-                                 "remote-config.json is damaged (it must hold a JSON object)"}),
+    ::testing::Values(
+        RemoteCase{"TextTrue", R"({"showAppOpen": "true"})", false, true, ""},
+        RemoteCase{"TextFalse", R"({"showAppOpen": "false"})", false, false, ""},
+        RemoteCase{"JsonTrue", R"({"showAppOpen": true, "other": 1})", false, true, ""},
+        RemoteCase{"JsonFalse", R"({"showAppOpen": false})", false, false, ""},
+        RemoteCase{"OtherText", R"({"showAppOpen": "yes"})", false, false, ""},
+        RemoteCase{"MissingKey", R"({"other": "true"})", false, false, ""},
+        RemoteCase{"MissingFile", std::nullopt, true, false, "remote-config.json is missing"},
+        RemoteCase{"Damaged", R"({"showAppOpen": tr)", true, false, "remote-config.json is damaged"},
+        RemoteCase{"NestedTooDeep", kNestedTooDeep, true, false,
+                   "remote-config.json is damaged (objects and lists nested deeper than 256 levels)"},
+        RemoteCase{"NotAnObject", R"(["showAppOpen"])", true, false,
+                   "remote-config.json is damaged (it must hold a JSON object)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsTest, FailedFetchKeepsTheActiveValues) {

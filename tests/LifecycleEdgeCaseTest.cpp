@@ -61,24 +61,53 @@ TEST_F(LifecycleEdgeCaseTest, StartRunsBeforeTheAfterFrameOfABehaviourSwitchedOn
     EXPECT_TRUE(firstLate == -1 || indexOf("late.start") < firstLate) << "after-frame ran before start";
 }
 
+// Each is an error naming the file and the object (by its place when it has no name), never a crash
+// or a silently wrapped value.
 TEST_F(LifecycleEdgeCaseTest, DamagedObjectDescriptionsAreSceneErrors) {
-    const char* cases[] = {
-        R"({"objects": [{"name": 5}]})",
-        R"({"objects": [{"name": "A", "children": [7]}]})",
-        R"({"objects": [{"name": "A", "components": [3]}]})",
-        R"({"objects": [{"name": "A", "template": 4}]})",
-        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onPress": [{"target": 5, "op": "Tick"}]}]}]})",
-        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "i": 1e20}]}]})",
-        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "x": 1e300}]}]})",
+    struct Case {
+        const char* text;
+        const char* names;
     };
-    for (const char* text : cases) {
+    const Case cases[] = {
+        {R"({"objects": [{"name": 5}]})", "objects[0]"},
+        {R"({"objects": [{"name": "A", "children": [7]}]})", "A/children[0]"},
+        {R"({"objects": [{"name": "A", "components": [3]}]})", "\"A\""},
+        {R"({"objects": [{"name": "A", "template": 4}]})", "\"A\""},
+        {R"({"objects": [{"template": null}]})", "objects[0]\": \"template\" must name a template file"},
+        {R"({"objects": [{"name": "A", "children": [{"template": null, "name": "B"}]}]})", "A/B"},
+        {R"({"objects": [{"name": null}]})", "objects[0]"},
+        {R"({"objects": [{"name": "A", "layer": null}]})", "\"A\": field \"layer\""},
+        {R"({"objects": [{"name": "A", "position": null}]})", "field \"position\""},
+        {R"({"objects": [{"name": "A", "children": null}]})", "\"A\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": null}]}]})", "\"A\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "enabled": null}]}]})", "\"A\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onPress": [{"target": 5, "op": "Tick"}]}]}]})",
+         "\"A\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onPress": [{"target": "@A:Holder", "op": "Tick", "arg": 1e300}]}]}]})",
+         "number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onPress": [{"target": "@A:Holder", "op": "Tick", "arg": 4294967297}]}]}]})",
+         "integer out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "i": 1e20}]}]})", "field \"i\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "i": 18446744073709551615}]}]})",
+         "integer out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "flag": 4294967297}]}]})",
+         "field \"flag\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": 4294967296}]}]})",
+         "field \"mood\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "x": 1e300}]}]})", "field \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "x": null}]}]})", "field \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tunings": [null]}]}]})",
+         "tunings[0]"},
+    };
+    for (const Case& c : cases) {
         try {
-            SceneLoader::buildScene(nlohmann::json::parse(text), "bad.json", "Bad", -1);
-            ADD_FAILURE() << "no error for " << text;
+            SceneLoader::buildScene(nlohmann::json::parse(c.text), "bad.json", "Bad", -1);
+            ADD_FAILURE() << "no error for " << c.text;
         } catch (const SceneError& e) {
             EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
         } catch (const std::exception& e) {
-            ADD_FAILURE() << text << " threw a non-scene error: " << e.what();
+            ADD_FAILURE() << c.text << " threw a non-scene error: " << e.what();
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 using namespace engine;
 
@@ -337,8 +338,10 @@ bool overlap(const UiRect& a, const UiRect& b) {
 }
 
 std::string str(const UiRect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
+    std::ostringstream out;
+    out << "(" << static_cast<int>(r.x) << ", " << static_cast<int>(r.y) << ") " << static_cast<int>(r.width)
+        << "x" << static_cast<int>(r.height);
+    return out.str();
 }
 
 struct Widget {

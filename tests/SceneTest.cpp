@@ -216,6 +216,48 @@ TEST_F(SceneTest, SceneFileErrorsNameTheFileObjectAndField) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
 }
 
+// JSON nested absurdly deep is an error naming the file, in a scene and in a template a scene places,
+// never a stack overflow; files nested as deep as real ones load.
+TEST_F(SceneTest, FilesNestedTooDeepAreSceneErrors) {
+    // Objects nested `levels` deep under one root, each named "A".
+    auto chain = [](int levels) {
+        std::string text = R"({"name": "A")";
+        for (int i = 0; i < levels; ++i)
+            text += R"(, "children": [{"name": "A")";
+        for (int i = 0; i < levels; ++i)
+            text += "}]";
+        return text + "}";
+    };
+    const TempFolder assets("deep-assets");
+    const auto scenes = assets.path() / "Scenes";
+    std::filesystem::create_directories(scenes / "Templates");
+    std::ofstream(scenes / "Templates/Deep.json") << R"({"object": )" + chain(20000) + "}";
+    std::ofstream(scenes / "Deep.json") << R"({"objects": [)" + chain(20000) + "]}";
+    std::ofstream(scenes / "PlacesDeep.json") << R"({"objects": [{"template": "Templates/Deep.json"}]})";
+    std::ofstream(scenes / "DeepEnough.json") << R"({"objects": [)" + chain(100) + "]}";
+    SceneManager::setAssetsDir(assets.path());
+
+    for (const char* name : {"Deep", "PlacesDeep"}) {
+        Log::clear();
+        try {
+            SceneManager::loadSceneNow(name);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const SceneError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find((scenes / (std::string(name) + ".json")).string()), std::string::npos) << msg;
+            const bool deepNamed = msg.find("nested deeper than 256 levels") != std::string::npos;
+            const bool templateNamed = msg.find("Templates/Deep.json") != std::string::npos &&
+                                       Log::contains("nested deeper than 256 levels");
+            EXPECT_TRUE(deepNamed || templateNamed) << msg;
+        }
+    }
+    SceneManager::loadSceneNow("DeepEnough");
+    std::string path = "A";
+    for (int i = 0; i < 100; ++i)
+        path += "/A";
+    EXPECT_TRUE(Object::findPath(path)) << "the innermost object of a file 100 objects deep";
+}
+
 TEST_F(SceneTest, AFailedLoadDuringARunEndsItWithStatusTwo) {
     // In-process run of the real program loop over the test scenes.
     struct Case {

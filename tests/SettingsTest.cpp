@@ -1,6 +1,10 @@
-#include "engine/core/Settings.h"
+#include "CountingVfs.h"
+#include "FileModesBind.h"
+#include "MainMenuFixture.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 #include <climits>
 #include <csignal>
@@ -9,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <variant>
@@ -301,6 +307,128 @@ TEST_F(SettingsTest, SecondDamageKeepsTheFirstCopy) {
         ASSERT_TRUE(Settings::open(file));
     }
     EXPECT_EQ(damagedCopies(dir).size(), 2u);
+}
+
+// Whether an error line names all of the fragments.
+bool errorNames(std::initializer_list<std::string> fragments) {
+    for (const auto& e : Log::entries()) {
+        bool all = e.level == engine::LogLevel::Error;
+        for (const auto& f : fragments)
+            all = all && e.text.find(f) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+// A sound store that cannot be written: the file must stay as it is.
+enum class Trouble { ReadOnlyFile, FolderWhereTheJournalGoes, DiskFullAtStart, WriteErrorAtStart };
+
+class SettingsUnwritable : public SettingsTest, public ::testing::WithParamInterface<Trouble> {
+protected:
+    CountingVfs vfs_;
+};
+
+// Only what the database reports as damaged is moved aside. A store that merely cannot be written is
+// left untouched; its values are read, the run keeps its changes in memory and the log says that they
+// are not saved; once the trouble is gone, the store is there as it was.
+TEST_P(SettingsUnwritable, IsReadAndLeftUntouched) {
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("coins", 1234);
+    Settings::setFloat("SetVolume", 0.25f);
+    Settings::setString("PlayerName", "Ana");
+    Settings::close();
+    const bool atStart = GetParam() == Trouble::DiskFullAtStart || GetParam() == Trouble::WriteErrorAtStart;
+    if (atStart) {
+        // A store left in a rollback journal: opening it switches it to WAL, a write at the start.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string before = readBytes(file);
+
+    std::optional<FileModesBind> modesBind;
+    switch (GetParam()) {
+    case Trouble::ReadOnlyFile:
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        modesBind.emplace();
+        break;
+    case Trouble::FolderWhereTheJournalGoes:
+        fs::create_directory(file.string() + "-wal");
+        break;
+    case Trouble::DiskFullAtStart:
+        vfs_.failWrites(SQLITE_FULL);
+        break;
+    case Trouble::WriteErrorAtStart:
+        vfs_.failWrites(SQLITE_IOERR_WRITE);
+        break;
+    }
+    Log::clear();
+    EXPECT_FALSE(Settings::open(file));
+    EXPECT_EQ(Settings::file(), ":memory:");
+    EXPECT_TRUE(errorNames({file.string(), "will NOT be saved"}))
+        << "no error line says that nothing is saved";
+    EXPECT_EQ(Settings::getInt("coins"), 1234);
+    EXPECT_EQ(Settings::getFloat("SetVolume"), 0.25f);
+    EXPECT_EQ(Settings::getString("PlayerName"), "Ana");
+    Settings::setInt("coins", 5); // the run goes on with its own changes
+    EXPECT_EQ(Settings::getInt("coins"), 5);
+    Settings::close();
+    EXPECT_TRUE(damagedCopies(dir).empty());
+    EXPECT_EQ(readBytes(file), before);
+
+    modesBind.reset();
+    vfs_.failWrites(0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(file.string() + "-wal");
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::all(), (nlohmann::json{{"coins", 1234}, {"SetVolume", 0.25}, {"PlayerName", "Ana"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnwritable,
+                         ::testing::Values(Trouble::ReadOnlyFile, Trouble::FolderWhereTheJournalGoes,
+                                           Trouble::DiskFullAtStart, Trouble::WriteErrorAtStart));
+
+// A write that cannot be committed while the store runs is reported and holds for the run; the
+// next write of the key is tried again, and reaches the file.
+TEST_F(SettingsTest, FailedWriteIsReportedAndTriedAgain) {
+    CountingVfs vfs;
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("coins", 10);
+    vfs.failWrites(SQLITE_FULL);
+    Settings::setInt("coins", 20);
+    EXPECT_TRUE(errorNames({"\"coins\"", file.string(), "NOT saved"}));
+    EXPECT_EQ(Settings::getInt("coins"), 20);
+    vfs.failWrites(0);
+    Settings::setInt("coins", 20); // the same value, but not yet in the file
+    Settings::close();
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::getInt("coins"), 20);
+    Settings::close();
+}
+
+// Reads come from memory. The main menu reads its four offer counters every frame: its frames touch
+// no file at all, and neither does writing a value a key already holds; an earned ad still writes at
+// once.
+class SettingsMenuTest : public MainMenuFixture {
+protected:
+    CountingVfs vfs_; // made before the engine opens the store; closed with the engine first
+};
+
+TEST_F(SettingsMenuTest, MenuFramesTouchNoFile) {
+    returningPlayer();
+    loadMenu();
+    frames(30);
+    const long before = vfs_.calls();
+    frames(120);
+    EXPECT_EQ(vfs_.calls(), before) << "file operations during menu frames";
+    Settings::setInt(StoredKeys::oneTime, Settings::getInt(StoredKeys::oneTime));
+    EXPECT_EQ(vfs_.calls(), before) << "file operations for an unchanged value";
+
+    menu().Check_Remove_Ads();
+    EXPECT_GT(vfs_.calls(), before) << "an earned ad is written at once";
+    frames(1);
+    EXPECT_EQ(textOf("Canvas/Offers/RemoveAds/Count"), "1");
 }
 
 } // namespace

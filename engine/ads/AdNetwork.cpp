@@ -3,17 +3,16 @@
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/CallbackWorker.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
-#include <sstream>
 
 namespace engine::ads {
 
@@ -83,10 +82,16 @@ public:
                 else
                     bad(field, "must be true, false or a probability from 0 to 1");
             } else if (name == "latency") {
-                if (v.is_number() && v.get<double>() >= 0)
-                    out.latency = v;
-                else
+                if (!v.is_number() || !(v.get<double>() >= 0)) {
                     bad(field, "must be a number of seconds, 0 or more");
+                } else if (v.get<double>() > AdNetwork::kLongestLatency) {
+                    Log::warning("ads: " + file_ + ": \"" + field + "\" of " + v.dump() +
+                                 " s is longer than any network takes; " +
+                                 std::to_string(static_cast<int>(AdNetwork::kLongestLatency)) + " s is used");
+                    out.latency = AdNetwork::kLongestLatency;
+                } else {
+                    out.latency = v;
+                }
             } else if (name == "error") {
                 text(v, field, out.error, false);
             } else {
@@ -150,18 +155,12 @@ NetworkConfig readConfig(const std::filesystem::path& file) {
         Log::info("ads: no " + file.string() + "; every ad fills after 0.5 s");
         return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::error("ads: " + file.string() + " cannot be read; the defaults are used");
-        return {};
-    }
     json root;
-    try {
-        root = json::parse(text.str(), nullptr, true, true);
-    } catch (const json::exception& e) {
-        Log::error("ads: " + file.string() + " is damaged (" + e.what() + "); the defaults are used");
+    std::string error;
+    bool unreadable = false;
+    if (!JsonFile::read(file, root, error, true, &unreadable)) {
+        Log::error("ads: " + file.string() + (unreadable ? " cannot be read (" : " is damaged (") + error +
+                   "); the defaults are used");
         return {};
     }
     if (!root.is_object()) {

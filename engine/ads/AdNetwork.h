@@ -19,10 +19,12 @@
 //   }
 //
 // Per format: "fill" is true, false or the probability (0 to 1) that a load fills; "latency" is the real
-// seconds until the load's completion; "error" is the message of a load that did not fill.
+// seconds until the load's completion (at most kLongestLatency: a longer one is cut to it with a
+// warning); "error" is the message of a load that did not fill.
 // Defaults: everything fills after 0.5 s, the network is reachable, consent is not required.
-// A damaged file is reported with an error line naming it, and the defaults are used; a field of the
-// wrong kind is reported with the file and the field, and keeps its default.
+// A damaged file (nested deeper than JsonFile allows too), or anything but a regular file in its place,
+// is reported with an error line naming it, and the defaults are used; a field of the wrong kind is
+// reported with the file and the field, and keeps its default.
 
 #include "engine/ads/AdFormat.h"
 
@@ -46,6 +48,8 @@ public:
         std::string formError;
     };
 
+    // The longest latency a format may have, in seconds.
+    static constexpr double kLongestLatency = 60.0;
     // The message of every request made while the network is unreachable.
     static constexpr const char* kUnreachableError = "Network unreachable.";
 

@@ -3,10 +3,10 @@
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -45,11 +45,11 @@ void Analytics::logEvent(const std::string& name, const Parameters& parameters) 
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     std::filesystem::path file = dir / "analytics.jsonl";
+    std::string error;
     std::lock_guard lock(AnalyticsService::current().fileMutex);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << text << '\n';
-    out.flush();
-    if (!out) Log::error("analytics: cannot append the event \"" + name + "\" to " + file.string());
+    if (!RegularFile::append(file, text + '\n', error))
+        Log::error("analytics: cannot append the event \"" + name + "\" to " + file.string() + " (" + error +
+                   "); the event is not stored");
 }
 
 } // namespace engine::analytics

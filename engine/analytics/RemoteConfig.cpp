@@ -2,11 +2,10 @@
 
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/App.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine::analytics {
 
@@ -38,16 +37,11 @@ void RemoteConfig::fetchNow(Task<bool> task) {
     std::error_code ec;
     if (App::dataDir().empty() || !std::filesystem::exists(file, ec))
         return fail(LogLevel::Warning, "is missing");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return fail(LogLevel::Error, "cannot be read");
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        return fail(LogLevel::Error, std::string("is damaged (") + e.what() + ")");
-    }
+    std::string error;
+    bool unreadable = false;
+    if (!JsonFile::read(file, root, error, false, &unreadable))
+        return fail(LogLevel::Error, (unreadable ? "cannot be read (" : "is damaged (") + error + ")");
     if (!root.is_object()) return fail(LogLevel::Error, "is damaged (it must hold a JSON object)");
 
     Values values;

@@ -27,7 +27,8 @@ bool toLong(const std::string& s, long& out) {
 } // namespace
 
 const char* RunOptions::usage() {
-    return "usage: parkour [--headless] [--scene NAME] [--frames N | --seconds S] [--dt S] [--data-dir DIR]\n"
+    return "usage: parkour [--headless] [--build NAME] [--scene NAME] [--frames N | --seconds S] [--dt S]\n"
+           "               [--data-dir DIR]\n"
            "               [--seed N] [--screenshot FILE] [--print-state] [--watch PATH]... [--script FILE]\n"
            "               [--size WxH]\n";
 }
@@ -52,6 +53,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
             o.help = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--build") {
+            if (!value(o.build)) return false;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return false;

@@ -9,6 +9,7 @@ namespace engine {
 struct RunOptions {
     bool headless = false;
     std::string scene;          // empty: build index 0
+    std::string build;          // empty: the game's build list, else Scenes/NAME-build.json
     std::optional<long> frames; // bound of the run
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;

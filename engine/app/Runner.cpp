@@ -163,6 +163,10 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    if (!o.build.empty() && !SceneManager::useBuild(o.build, error)) {
+        err << "parkour: " << error << "\n";
+        return 2;
+    }
     const std::string first = o.scene.empty() ? SceneManager::nameOfBuildIndex(0) : o.scene;
     if (first.empty()) {
         err << "parkour: no scene to start: the build list is empty and no --scene was given\n";

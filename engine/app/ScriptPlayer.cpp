@@ -3,6 +3,8 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -12,6 +14,11 @@ namespace {
 // Summed frame times drift: a step is due within this margin of its time.
 constexpr double kDueMargin = 1e-9;
 const char* const kActions[] = {"press", "type", "key", "touch", "axis", "screenshot", "stop"};
+
+// A number that a float holds (touch points, axis values, drag times).
+bool isFloat(const json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 std::string missing(const char* what) {
     return std::string("this build cannot ") + what + " yet";
@@ -71,13 +78,13 @@ bool ScriptPlayer::loadJson(const json& doc, const std::string& name, std::strin
             step.action == "axis")
             ok = v.is_string() && !v.get<std::string>().empty();
         if (step.action == "type") ok = v.is_string() && s.contains("text") && s["text"].is_string();
-        if (step.action == "axis") ok = ok && s.contains("value") && s["value"].is_number();
+        if (step.action == "axis") ok = ok && s.contains("value") && isFloat(s["value"]);
         if (step.action == "touch") {
             auto point = [](const json& p) {
-                return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+                return p.is_array() && p.size() == 2 && isFloat(p[0]) && isFloat(p[1]);
             };
             ok = point(v) && (!s.contains("to") || point(s["to"])) &&
-                 (!s.contains("seconds") || (s["seconds"].is_number() && s["seconds"].get<double>() >= 0));
+                 (!s.contains("seconds") || (isFloat(s["seconds"]) && s["seconds"].get<double>() >= 0));
         }
         if (!ok) {
             error = where + ": the \"" + step.action + "\" step is malformed";

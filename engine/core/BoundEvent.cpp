@@ -60,11 +60,15 @@ void read(Fields& f, const nlohmann::json& j, BoundEvent& v) {
             const auto& a = item["arg"];
             if (a.is_boolean())
                 b.arg = a.get<bool>();
-            else if (a.is_number_integer())
-                b.arg = a.get<int>();
-            else if (a.is_number())
-                b.arg = a.get<float>();
-            else if (a.is_string() && a.get<std::string>().rfind('@', 0) == 0) {
+            else if (a.is_number_integer()) {
+                int n = 0;
+                fieldio::read(f, a, n); // range-checked, as every int field
+                b.arg = n;
+            } else if (a.is_number()) {
+                float x = 0;
+                fieldio::read(f, a, x);
+                b.arg = x;
+            } else if (a.is_string() && a.get<std::string>().rfind('@', 0) == 0) {
                 b.arg = Ref<Object>();
                 fieldio::readRef(f, a, [&v, i](Object* o, const std::string& typeName) -> std::string {
                     if (!typeName.empty()) return "an argument names an object, not a component";

@@ -83,14 +83,18 @@ float channel(const std::string& hex, size_t at) {
 void read(Fields& f, const json& j, bool& v) {
     if (j.is_boolean())
         v = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-        v = j.get<int>() == 1;
+    else if (j.is_number_integer() && (j == 0 || j == 1))
+        v = j == 1;
     else
         f.fail("expected true or false, found " + j.dump());
 }
 
 void read(Fields& f, const json& j, int& v) {
-    if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            f.fail("integer out of range");
+        v = j.get<int>();
+    } else if (j.is_number_integer()) {
         const auto x = j.get<int64_t>();
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
             f.fail("integer out of range");
@@ -174,7 +178,7 @@ int readEnum(Fields& f, const json& j, const std::string_view* names, int count)
             all += (i ? ", " : "") + std::string(names[i]);
         f.fail("unknown value \"" + s + "\" (expected one of " + all + ")");
     }
-    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < count) return j.get<int>();
+    if (j.is_number_unsigned() && j.get<uint64_t>() < static_cast<uint64_t>(count)) return j.get<int>();
     f.fail("expected a value name, found " + j.dump());
 }
 

@@ -19,6 +19,7 @@ class SceneDirectory {
 public:
     std::filesystem::path assets;
     std::vector<std::string> buildList;
+    std::filesystem::path buildFile; // empty: the game's own, Scenes/build.json
     bool buildListLoaded = false;
     std::vector<std::shared_ptr<AsyncLoad>> loads;
     std::string deferred; // a load asked for during a frame

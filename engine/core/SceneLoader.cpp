@@ -2,14 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace engine {
 
@@ -37,6 +37,12 @@ template <class T> void readKey(const json& spec, const char* key, T& out, LoadC
     f(key, out);
 }
 
+// A value as it appears in an error message: short enough to read.
+std::string shortDump(const json& value) {
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
 Object* resolveIn(Object* root, std::string_view path) {
     if (!root) return nullptr;
     const size_t slash = path.find('/');
@@ -47,15 +53,13 @@ Object* resolveIn(Object* root, std::string_view path) {
 } // namespace
 
 json SceneLoader::parseFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file.string() + ": cannot be read (missing file?)");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw SceneError(file.string() + ": damaged JSON: " + e.what());
-    }
+    json doc;
+    std::string error;
+    bool unreadable = false;
+    if (!JsonFile::read(file, doc, error, false, &unreadable))
+        throw SceneError(file.string() +
+                         (unreadable ? ": cannot be read (" + error + ")" : ": damaged JSON: " + error));
+    return doc;
 }
 
 std::unique_ptr<Scene> SceneLoader::loadScene(const std::filesystem::path& file, const std::string& name,
@@ -77,11 +81,9 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::strin
             if (Object* o = resolveIn(r.get(), path)) return o;
         return nullptr;
     };
-    for (const json& spec : doc["objects"]) {
-        std::unique_ptr<Object> obj = buildObject(spec, ctx, "");
-        Object* o = scene->addRoot(std::move(obj));
-        (void)o;
-    }
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+        scene->addRoot(buildObject(objects[i], ctx, "", "objects[" + std::to_string(i) + "]"));
     resolve(ctx);
     // Objects know their scene only now: nothing has run yet, the scene is not live.
     for (auto& r : scene->roots()) {
@@ -102,25 +104,33 @@ std::unique_ptr<Object> SceneLoader::buildTree(const json& spec, const std::stri
     ctx.file = file;
     Object* rootPtr = nullptr;
     ctx.resolveObject = [&rootPtr](std::string_view path) { return resolveIn(rootPtr, path); };
-    std::unique_ptr<Object> root = buildObject(spec, ctx, "");
+    std::unique_ptr<Object> root = buildObject(spec, ctx, "", "object");
     rootPtr = root.get();
     resolve(ctx);
     return root;
 }
 
 std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& ctx,
-                                                 const std::string& parentPath) {
+                                                 const std::string& parentPath, const std::string& place) {
     const std::string savedPath = ctx.objectPath;
-    if (!spec.is_object()) ctx.fail("an object must be a JSON object, found " + spec.dump());
-    if (spec.contains("name") && !spec["name"].is_string()) ctx.fail("an object's name must be a string");
+    auto setPath = [&](const std::string& name) {
+        // An object without a name yet is named by its place ("objects[2]", "Menu/children[0]").
+        const std::string& label = name.empty() ? place : name;
+        ctx.objectPath = parentPath.empty() ? label : parentPath + "/" + label;
+    };
+    setPath({});
+    if (!spec.is_object()) ctx.fail("an object must be a JSON object, found " + shortDump(spec));
+    if (spec.contains("name") && !spec["name"].is_string())
+        ctx.fail("an object's name must be a string, found " + shortDump(spec["name"]));
     std::string name = spec.value("name", std::string());
-    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    setPath(name);
     checkKeys(spec, ctx);
 
     std::unique_ptr<Object> obj;
     if (spec.contains("template")) {
         TemplateRef ref;
         readKey(spec, "template", ref, ctx);
+        if (!ref) ctx.fail("\"template\" must name a template file, found null");
         // The templates being placed, innermost last: one that places itself would never end.
         std::vector<std::string>& placing = Engine::current().scenes().placing;
         if (std::find(placing.begin(), placing.end(), ref->file()) != placing.end())
@@ -132,7 +142,7 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
         } done{placing};
         obj = buildTree(ref->spec(), ref->file());
         if (name.empty()) name = obj->name;
-        ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+        setPath(name);
     } else {
         if (name.empty()) ctx.fail("an object needs a name");
         obj = std::make_unique<Object>(name);
@@ -178,8 +188,9 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     if (auto it = spec.find("children"); it != spec.end()) {
         if (!it->is_array()) ctx.fail("\"children\" must be a list");
         const std::string here = ctx.objectPath;
-        for (const json& cspec : *it) {
-            std::unique_ptr<Object> child = buildObject(cspec, ctx, here);
+        for (size_t i = 0; i < it->size(); ++i) {
+            std::unique_ptr<Object> child =
+                buildObject((*it)[i], ctx, here, "children[" + std::to_string(i) + "]");
             child->parent_ = obj.get();
             obj->children_.push_back(std::move(child));
         }

@@ -37,8 +37,9 @@ public:
     static std::unique_ptr<Object> buildTree(const nlohmann::json& spec, const std::string& file);
 
 private:
+    // `place` names an object that has no name (yet) in error messages: "objects[2]", "children[0]".
     static std::unique_ptr<Object> buildObject(const nlohmann::json& spec, LoadContext& ctx,
-                                               const std::string& parentPath);
+                                               const std::string& parentPath, const std::string& place);
     static void resolve(LoadContext& ctx);
 };
 

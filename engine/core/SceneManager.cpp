@@ -106,12 +106,31 @@ void SceneManager::setBuildList(std::vector<std::string> names) {
     state().buildListLoaded = true;
 }
 
+bool SceneManager::useBuild(const std::string& name, std::string& error) {
+    const bool plain =
+        !name.empty() && name.find('/') == std::string::npos && name.find('.') != 0 && name.size() < 100;
+    const std::filesystem::path file = scenesDir() / (name + "-build.json");
+    std::error_code ec;
+    if (!plain || !std::filesystem::is_regular_file(file, ec)) {
+        error = "there is no build list \"" + name + "\" (" + file.string() + ")";
+        return false;
+    }
+    State& s = state();
+    s.buildFile = file;
+    s.buildListLoaded = false;
+    if (buildList().empty()) {
+        error = file.string() + " names no scene";
+        return false;
+    }
+    return true;
+}
+
 const std::vector<std::string>& SceneManager::buildList() {
     State& s = state();
     if (!s.buildListLoaded) {
         s.buildListLoaded = true;
         s.buildList.clear();
-        const auto file = scenesDir() / "build.json";
+        const auto file = s.buildFile.empty() ? scenesDir() / "build.json" : s.buildFile;
         if (std::error_code ec; std::filesystem::exists(file, ec)) {
             try {
                 auto doc = SceneLoader::parseFile(file);

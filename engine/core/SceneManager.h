@@ -49,6 +49,9 @@ public:
 
     // The build list: from Assets/Scenes/build.json ({"scenes": [names...]}) unless set here.
     static void setBuildList(std::vector<std::string> names);
+    // Starts on another build list, Assets/Scenes/NAME-build.json ({"scenes": [names...]}); false with
+    // a reason when there is none by that name or it names no scene.
+    static bool useBuild(const std::string& name, std::string& error);
     static const std::vector<std::string>& buildList();
     static int buildIndexOf(const std::string& name); // -1 when not in the list
     static std::string nameOfBuildIndex(int index);   // empty when out of range

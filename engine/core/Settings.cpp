@@ -2,13 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/SettingsStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <pwd.h>
@@ -29,6 +33,8 @@ constexpr const char* kCreateTable =
     "2147483647))) WITHOUT ROWID";
 
 using Store = SettingsStore;
+using Value = SettingsStore::Value;
+using Values = SettingsStore::Values;
 
 Store& store() {
     return Engine::current().settings();
@@ -38,16 +44,17 @@ std::string lastError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
-// Why a file could not be used; `damaged` is false when the file is not at fault (busy, no memory).
+// Why a file could not be used. Only what the database itself reports as broken (not a database,
+// corrupt, a failed integrity check, a schema that is not ours) makes a file damaged; anything else
+// (read-only, no space, an I/O error, busy, a folder where its journal goes) is not the file's fault.
 struct Failure {
     std::string reason;
-    bool damaged = true;
+    bool damaged = false;
 };
 
 Failure failure(sqlite3* db, int rc) {
-    int primary = rc & 0xff;
-    bool damaged = primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM;
-    return {lastError(db), damaged};
+    const int primary = rc & 0xff;
+    return {lastError(db), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
 }
 
 // Runs a statement that yields at most one value and returns it as text ("" when no row).
@@ -68,16 +75,67 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// Opens `file` as a store, creating the table in a new or empty file. On failure nothing is left open.
+std::string columnText(sqlite3_stmt* st, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string();
+}
+
+// Checks an open file and reads every value of it. `fresh` tells an empty file (no table yet).
+std::optional<Failure> inspect(sqlite3* db, Values& values, bool& fresh) {
+    std::string text;
+    int rc;
+    if ((rc = queryText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return failure(db, rc);
+    if (text != "ok") {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return Failure{"integrity check failed: " + text, true};
+    }
+    if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK) return failure(db, rc);
+    fresh = text == "0";
+    values.clear();
+    if (fresh) return std::nullopt;
+    std::string table;
+    if ((rc = queryText(db, "PRAGMA user_version", text)) != SQLITE_OK ||
+        (rc = queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
+                        table)) != SQLITE_OK)
+        return failure(db, rc);
+    if (text != std::to_string(kSchemaVersion) || table != kCreateTable)
+        return Failure{"not a settings store of this game (wrong schema)", true};
+
+    sqlite3_stmt* st = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr)) != SQLITE_OK)
+        return failure(db, rc);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key = columnText(st, 0);
+        switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER:
+            values.emplace(std::move(key), sqlite3_column_int(st, 1));
+            break;
+        case SQLITE_FLOAT:
+            values.emplace(std::move(key), sqlite3_column_double(st, 1));
+            break;
+        default: // the table admits nothing else
+            values.emplace(std::move(key), columnText(st, 1));
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return failure(db, rc);
+    }
+    return std::nullopt;
+}
+
+// Opens `file` as the store of this run: checked, its values read, ready for writes (the table made
+// in a new or empty file). On failure nothing is left open.
 std::optional<Failure> openStore(const fs::path& file, Store& s) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](std::optional<Failure> f = std::nullopt) {
-        if (!f) f = failure(db, rc);
+    auto fail = [&](Failure f) {
         sqlite3_close(db);
         return f;
     };
-    if (rc != SQLITE_OK) return fail();
+    if (rc != SQLITE_OK) return fail(failure(db, rc));
     sqlite3_busy_timeout(db, 2000);
     // Until the file has passed its checks, closing it must not delete its -wal file: a damaged
     // store is moved aside whole.
@@ -85,46 +143,33 @@ std::optional<Failure> openStore(const fs::path& file, Store& s) {
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure{"the file is read-only"});
 
+    Values values;
+    bool fresh = false;
+    if (auto f = inspect(db, values, fresh)) return fail(*f);
     std::string text;
-    if ((rc = queryText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return fail();
-    if (text != "ok") {
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        return fail(Failure{"integrity check failed: " + text});
-    }
-    if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK) return fail();
-    const bool fresh = text == "0";
-    if (!fresh) {
-        if ((rc = queryText(db, "PRAGMA user_version", text)) != SQLITE_OK) return fail();
-        std::string table;
-        if ((rc = queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
-                            table)) != SQLITE_OK)
-            return fail();
-        if (text != std::to_string(kSchemaVersion) || table != kCreateTable)
-            return fail(Failure{"not a settings store of this game (wrong schema)"});
-    }
-
-    if ((rc = queryText(db, "PRAGMA journal_mode = WAL", text)) != SQLITE_OK) return fail();
-    if (text != "wal" && text != "memory")
+    if ((rc = queryText(db, "PRAGMA journal_mode = WAL", text)) != SQLITE_OK) return fail(failure(db, rc));
+    if (text != "wal")
         Log::warning("Settings: " + file.string() + " cannot use a WAL journal (" + text +
                      " is used); writes stay durable but slower");
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail();
+        return fail(failure(db, rc));
     if (fresh) {
         std::string create = std::string("BEGIN; ") + kCreateTable +
                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-        if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail();
+        if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            Failure f = failure(db, rc);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(f);
+        }
     }
 
     persistWal = 0;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     s.db = db;
-    s.file = file;
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&s.get, "SELECT value FROM settings WHERE key = ?1"},
         {&s.put, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)"},
         {&s.del, "DELETE FROM settings WHERE key = ?1"},
         {&s.clear, "DELETE FROM settings"},
-        {&s.all, "SELECT key, value FROM settings ORDER BY key"},
     };
     for (auto [st, sql] : statements) {
         if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr)) != SQLITE_OK) {
@@ -133,7 +178,43 @@ std::optional<Failure> openStore(const fs::path& file, Store& s) {
             return f;
         }
     }
+    s.open = true;
+    s.file = file;
+    s.values = std::move(values);
     return std::nullopt;
+}
+
+// "file:" URI of a path, for URI parameters.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Reads the values of a file that cannot be written, without writing anything: read-only (with its
+// journal), or, when even that fails, as a file that cannot change (its main file alone).
+std::optional<Failure> readOnly(const fs::path& file, bool withJournal, Values& values) {
+    const std::string name = withJournal ? file.string() : fileUri(file) + "?immutable=1";
+    const int flags = SQLITE_OPEN_READONLY | (withJournal ? 0 : SQLITE_OPEN_URI);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    std::optional<Failure> f;
+    bool fresh = false;
+    if (rc != SQLITE_OK)
+        f = failure(db, rc);
+    else
+        f = inspect(db, values, fresh);
+    sqlite3_close(db);
+    return f;
 }
 
 std::string timestamp() {
@@ -147,10 +228,10 @@ std::string timestamp() {
 
 // Moves `file` and its -wal and -shm files to a free "<file>.damaged-<timestamp>" name.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    fs::path target = file.string() + ".damaged-" + timestamp();
-    for (int n = 2; fs::exists(target) || fs::exists(target.string() + "-wal"); ++n)
-        target = file.string() + ".damaged-" + timestamp() + "-" + std::to_string(n);
     std::error_code ec;
+    fs::path target = file.string() + ".damaged-" + timestamp();
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+        target = file.string() + ".damaged-" + timestamp() + "-" + std::to_string(n);
     fs::rename(file, target, ec);
     if (ec) {
         error = ec.message();
@@ -164,55 +245,110 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
-bool openInMemory(Store& s, const std::string& why) {
-    Log::error("Settings: " + why + "; settings of this run are kept in memory only and will be lost");
-    if (auto f = openStore(":memory:", s))
-        Log::error("Settings: cannot start an in-memory store: " + f->reason);
+// Runs the store in memory from `values` on: read as usual, but nothing is saved.
+bool inMemory(Store& s, const std::string& why, Values values = {}) {
+    const size_t count = values.size();
+    Log::error("Settings: " + why + "; " +
+               (count ? "its " + std::to_string(count) + " values are read, but " : std::string()) +
+               "progress of this run will NOT be saved (settings are kept in memory only)");
+    s.open = true;
+    s.file = ":memory:";
+    s.values = std::move(values);
     return false;
+}
+
+// A damaged store is moved aside and a new one started in its place.
+bool replaceDamaged(Store& s, const fs::path& file, const std::string& reason) {
+    const std::string name = file.string();
+    std::string moveError;
+    auto moved = moveAside(file, moveError);
+    if (!moved)
+        return inMemory(s, "the store " + name + " cannot be used (" + reason +
+                               ") and could not be moved aside (" + moveError + ")");
+    Log::error("Settings: the store " + name + " cannot be used (" + reason + "); moved it to " +
+               moved->string() + " and started a new empty store");
+    if (auto again = openStore(file, s))
+        return inMemory(s, "cannot start a new store at " + name + " (" + again->reason + ")");
+    return true;
 }
 
 // The open store, opening the default one first if nothing is open.
 Store& current() {
     Store& s = store();
-    if (!s.db) Settings::openDefault();
+    if (!s.open) Settings::openDefault();
     return s;
-}
-
-void reportError(const char* what, std::string_view key) {
-    Store& s = store();
-    Log::error(std::string("Settings: cannot ") + what + " \"" + std::string(key) + "\" in " +
-               s.file.string() + ": " + lastError(s.db));
 }
 
 void bindKey(sqlite3_stmt* st, std::string_view key) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-// Steps a statement that changes the store, then resets it.
-void change(sqlite3_stmt* st, const char* what, std::string_view key) {
-    if (!st) return;
-    if (sqlite3_step(st) != SQLITE_DONE) reportError(what, key);
+// Commits one prepared change at once; false (reported) when it could not be committed.
+bool commit(Store& s, sqlite3_stmt* st, const char* what, std::string_view key) {
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    if (!done)
+        Log::error(std::string("Settings: cannot ") + what + " \"" + std::string(key) + "\" in " +
+                   s.file.string() + " (" + lastError(s.db) +
+                   "); the change holds for this run but is NOT saved");
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    return done;
 }
 
-// Reads the value under `key` with `read` if it has SQLite type `type`; `def` otherwise.
-template <class T, class Read> T readValue(std::string_view key, int type, T def, Read read) {
-    sqlite3_stmt* st = current().get;
-    if (!st) return def;
-    bindKey(st, key);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) == type)
-        def = read(st);
-    else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        reportError("read", key);
-    sqlite3_reset(st);
-    return def;
+// Marks whether the file now holds what memory holds for `key`.
+void markSaved(Store& s, std::string_view key, bool saved) {
+    if (saved) {
+        if (auto it = s.unsaved.find(key); it != s.unsaved.end()) s.unsaved.erase(it);
+    } else {
+        s.unsaved.emplace(key);
+    }
 }
 
-std::string columnText(sqlite3_stmt* st, int column) {
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string();
+// Equal values of one type; reals bit for bit (-0 is not 0).
+bool same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* d = std::get_if<double>(&a))
+        return std::bit_cast<uint64_t>(*d) == std::bit_cast<uint64_t>(std::get<double>(b));
+    return a == b;
+}
+
+// Stores `value` under `key`: committed to the file at once, then kept in memory. Writing the value a
+// key already holds (and has saved) changes nothing and touches nothing.
+void write(std::string_view key, Value value) {
+    Store& s = current();
+    auto it = s.values.find(key);
+    const bool savedHere = !s.db || !s.unsaved.contains(key);
+    if (it != s.values.end() && same(it->second, value) && savedHere) return;
+    if (s.db) {
+        bindKey(s.put, key);
+        if (auto* i = std::get_if<int>(&value))
+            sqlite3_bind_int(s.put, 2, *i);
+        else if (auto* d = std::get_if<double>(&value))
+            sqlite3_bind_double(s.put, 2, *d);
+        else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(s.put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        markSaved(s, key, commit(s, s.put, "save", key));
+    }
+    if (it != s.values.end())
+        it->second = std::move(value);
+    else
+        s.values.emplace(std::string(key), std::move(value));
+}
+
+// The value under `key` if it has type T.
+template <class T> const T* find(std::string_view key) {
+    const Values& values = current().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// A stored real as a float: beyond the float range it is an infinity.
+float toFloat(double value) {
+    if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 // The float as the JSON number that prints shortest (0.1f dumps as 0.1, not 0.10000000149011612).
@@ -227,11 +363,14 @@ nlohmann::json floatJson(float value) {
 } // namespace
 
 void SettingsStore::close() {
-    for (sqlite3_stmt* s : {get, put, del, clear, all})
+    for (sqlite3_stmt* s : {put, del, clear})
         sqlite3_finalize(s);
     sqlite3_close(db);
     db = nullptr;
-    get = put = del = clear = all = nullptr;
+    put = del = clear = nullptr;
+    open = false;
+    values.clear();
+    unsaved.clear();
     file.clear();
 }
 
@@ -240,23 +379,46 @@ bool Settings::open(const fs::path& file) {
     s.close();
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-
-    auto problem = openStore(file, s);
-    if (!problem) return true;
     const std::string name = file.string();
-    if (!problem->damaged || !fs::exists(file, ec))
-        return openInMemory(s, "cannot open the store " + name + " (" + problem->reason + ")");
 
-    std::string moveError;
-    auto moved = moveAside(file, moveError);
-    if (!moved)
-        return openInMemory(s, "the store " + name + " cannot be used (" + problem->reason +
-                                   ") and could not be moved aside (" + moveError + ")");
-    Log::error("Settings: the store " + name + " cannot be used (" + problem->reason + "); moved it to " +
-               moved->string() + " and started a new empty store");
-    if (auto again = openStore(file, s))
-        return openInMemory(s, "cannot start a new store at " + name + " (" + again->reason + ")");
-    return true;
+    // Only regular files are opened: anything else in their place (a named pipe would block the
+    // start for good) is left alone.
+    if (std::string kind = RegularFile::notRegular(file); !kind.empty())
+        return inMemory(s, "the store " + name + " is " + kind + ", not a file");
+    std::string side;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (std::string kind = RegularFile::notRegular(name + suffix); !kind.empty() && side.empty())
+            side = name + suffix + " is " + kind + ", not a file";
+
+    Failure problem{side};
+    if (side.empty()) {
+        auto f = openStore(file, s);
+        if (!f) return true;
+        if (f->damaged) return replaceDamaged(s, file, f->reason);
+        problem = *f;
+    }
+    if (!fs::exists(file, ec))
+        return inMemory(s, "cannot start the store " + name + " (" + problem.reason + ")");
+
+    // The file is not at fault: it stays as it is, and what it holds is read. A journal left by an
+    // earlier run holds changes of its own and is read with the file; without one the main file is
+    // the whole store, read touching nothing beside it.
+    Values values;
+    const bool journal = fs::is_regular_file(name + "-wal", ec);
+    std::optional<Failure> f;
+    bool read = false;
+    if (journal && side.empty()) {
+        f = readOnly(file, true, values);
+        if (f && f->damaged) return replaceDamaged(s, file, f->reason);
+        read = !f;
+    }
+    if (!read) {
+        f = readOnly(file, false, values);
+        if (f && f->damaged && !journal) return replaceDamaged(s, file, f->reason);
+    }
+    const std::string why = "the store " + name + " cannot be written (" + problem.reason + ")";
+    if (f) return inMemory(s, why + " nor read (" + f->reason + ")");
+    return inMemory(s, why, std::move(values));
 }
 
 void Settings::openDefault() {
@@ -268,7 +430,7 @@ void Settings::close() {
 }
 
 bool Settings::isOpen() {
-    return store().db != nullptr;
+    return store().open;
 }
 
 fs::path Settings::file() {
@@ -299,24 +461,22 @@ void Settings::setDataDir(const fs::path& dir) {
 }
 
 int Settings::getInt(std::string_view key, int def) {
-    return readValue(key, SQLITE_INTEGER, def, [](sqlite3_stmt* st) { return sqlite3_column_int(st, 0); });
+    const int* v = find<int>(key);
+    return v ? *v : def;
 }
 
 float Settings::getFloat(std::string_view key, float def) {
-    return readValue(key, SQLITE_FLOAT, def,
-                     [](sqlite3_stmt* st) { return static_cast<float>(sqlite3_column_double(st, 0)); });
+    const double* v = find<double>(key);
+    return v ? toFloat(*v) : def;
 }
 
 std::string Settings::getString(std::string_view key, std::string_view def) {
-    return readValue(key, SQLITE_TEXT, std::string(def), [](sqlite3_stmt* st) { return columnText(st, 0); });
+    const std::string* v = find<std::string>(key);
+    return v ? *v : std::string(def);
 }
 
 void Settings::setInt(std::string_view key, int value) {
-    sqlite3_stmt* st = current().put;
-    if (!st) return;
-    bindKey(st, key);
-    sqlite3_bind_int(st, 2, value);
-    change(st, "write", key);
+    write(key, value);
 }
 
 void Settings::setFloat(std::string_view key, float value) {
@@ -325,65 +485,50 @@ void Settings::setFloat(std::string_view key, float value) {
                      "\"; the key is unchanged");
         return;
     }
-    sqlite3_stmt* st = current().put;
-    if (!st) return;
-    bindKey(st, key);
-    sqlite3_bind_double(st, 2, value);
-    change(st, "write", key);
+    write(key, static_cast<double>(value));
 }
 
 void Settings::setString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* st = current().put;
-    if (!st) return;
-    bindKey(st, key);
-    sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    change(st, "write", key);
+    write(key, std::string(value));
 }
 
 bool Settings::hasKey(std::string_view key) {
-    sqlite3_stmt* st = current().get;
-    if (!st) return false;
-    bindKey(st, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportError("read", key);
-    sqlite3_reset(st);
-    return rc == SQLITE_ROW;
+    return current().values.contains(key);
 }
 
 void Settings::deleteKey(std::string_view key) {
-    sqlite3_stmt* st = current().del;
-    if (!st) return;
-    bindKey(st, key);
-    change(st, "delete", key);
+    Store& s = current();
+    auto it = s.values.find(key);
+    if (it == s.values.end() && (!s.db || !s.unsaved.contains(key))) return;
+    if (s.db) {
+        bindKey(s.del, key);
+        markSaved(s, key, commit(s, s.del, "delete", key));
+    }
+    if (it != s.values.end()) s.values.erase(it);
 }
 
 void Settings::deleteAll() {
-    change(current().clear, "delete", "every key");
+    Store& s = current();
+    if (s.db && !commit(s, s.clear, "delete", "every key"))
+        for (const auto& [key, value] : s.values)
+            s.unsaved.insert(key);
+    else
+        s.unsaved.clear();
+    s.values.clear();
 }
 
 void Settings::save() {}
 
 nlohmann::json Settings::all() {
     nlohmann::json out = nlohmann::json::object();
-    sqlite3_stmt* st = current().all;
-    if (!st) return out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key = columnText(st, 0);
-        switch (sqlite3_column_type(st, 1)) {
-        case SQLITE_INTEGER:
-            out[key] = sqlite3_column_int(st, 1);
-            break;
-        case SQLITE_FLOAT:
-            out[key] = floatJson(static_cast<float>(sqlite3_column_double(st, 1)));
-            break;
-        default:
-            out[key] = columnText(st, 1);
-            break;
-        }
+    for (const auto& [key, value] : current().values) {
+        if (auto* i = std::get_if<int>(&value))
+            out[key] = *i;
+        else if (auto* d = std::get_if<double>(&value))
+            out[key] = floatJson(toFloat(*d));
+        else
+            out[key] = std::get<std::string>(value);
     }
-    if (rc != SQLITE_DONE) reportError("read", "every key");
-    sqlite3_reset(st);
     return out;
 }
 

@@ -12,23 +12,31 @@ namespace engine {
 // - A key holds one value of one type; a write of another type replaces it.
 // - A getter of another type than the stored one returns its default, as for a missing key
 //   (no conversion: an int read never sees a float or a string).
-// - Every write is committed at once and durable (WAL journal, synchronous=FULL).
-// - A store file that cannot be opened or is damaged is moved aside to
-//   "<file>.damaged-<timestamp>" (with its -wal and -shm files), an error is logged, and a new
-//   empty store is started. If no file can be started at all, the store runs in memory for this
-//   run and says so in the log.
+// - Reads come from memory: the file is read once, when the store opens, so a read costs no file
+//   access. (Another process's changes to the same file are not seen.)
+// - Every write is committed to the file at once and durable (WAL journal, synchronous=FULL) before
+//   it returns; writing the value a key already holds touches nothing. A write that cannot be
+//   committed is logged and holds for this run only.
+// - A store file that the database reports as damaged (not a database, corrupt, failing its
+//   integrity check, or not our table) is moved aside to "<file>.damaged-<timestamp>" (with its
+//   -wal and -shm files), an error is logged, and a new empty store is started.
+// - A store file that is sound but cannot be written (read-only, no space, an I/O error, something
+//   that is not a file where its journal goes) is left untouched: its values are read, the store runs
+//   in memory from them, and the log says that progress of this run will not be saved. So it does
+//   when no file can be started at all (then from nothing), or when the store's place holds anything
+//   but a regular file.
 // - Getters and setters open the default store (dataDir()/settings.db) if nothing is open.
 //
 // Main thread only. A forked child must open its own store (close() before forking).
 class Settings {
 public:
-    // Opens (or creates) the store at `file`, closing the current one. Returns false only when
-    // no store file could be started and the store fell back to memory.
+    // Opens (or creates) the store at `file`, closing the current one. Returns false when the
+    // store runs in memory (nothing of this run will be saved).
     static bool open(const std::filesystem::path& file);
     static void openDefault();
     static void close();
     static bool isOpen();
-    // The file of the open store (empty when closed, ":memory:" for the fallback).
+    // The file of the open store (empty when closed, ":memory:" when it runs in memory).
     static std::filesystem::path file();
 
     // $XDG_DATA_HOME/parkour or ~/.local/share/parkour unless set; created if missing.

@@ -1,14 +1,30 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-// The open settings file of an engine and its prepared statements (read through Settings).
+// The settings of an engine (read through Settings): every stored value in memory, and the open
+// settings file with its prepared statements, which every change is committed to at once.
 class SettingsStore {
 public:
+    // A stored value as the file holds it: an integer, a real or a text.
+    using Value = std::variant<int, double, std::string>;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using Keys = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -16,12 +32,15 @@ public:
 
     void close();
 
+    // Something is open: a file, or values kept in memory only (then db is null).
+    bool open = false;
     sqlite3* db = nullptr;
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* all = nullptr;
+    Values values;
+    // Keys whose last change could not be committed: the file may differ from `values` there.
+    Keys unsaved;
     std::filesystem::path file;
     std::filesystem::path dataDirOverride;
 };
