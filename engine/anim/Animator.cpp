@@ -186,7 +186,6 @@ void Animator::use(std::shared_ptr<const AnimatorController> next) {
                 const int old = controller_->findParameter(p.hash);
                 if (old >= 0 && controller_->parameters()[static_cast<size_t>(old)].type == p.type)
                     v = params_[static_cast<size_t>(old)];
-                if (p.type == PT::Trigger && old >= 0) v.b = false;
             }
             values.push_back(v);
         }
@@ -291,8 +290,8 @@ const Animator::Param* Animator::param(int hash, std::string_view name, PT type)
     if (typed) return &params_[static_cast<size_t>(i)];
     if (std::find(warned_.begin(), warned_.end(), hash) == warned_.end()) {
         warned_.push_back(hash);
-        const std::string what =
-            name.empty() ? "with hash " + std::to_string(hash) : "\"" + std::string(name) + "\"";
+        std::string what = "with hash " + std::to_string(hash);
+        if (!name.empty()) what.assign(1, '"').append(name).append(1, '"');
         Log::warning("Animator on \"" + object().path() + "\": " +
                      (known ? "parameter " + what + " is not of the type asked for"
                             : "no parameter " + what + " in " + controller_->file()));
