@@ -4,7 +4,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/CharacterRig.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 
 #include <filesystem>
 
@@ -83,6 +85,31 @@ TEST_F(AnimationDataTest, TheRunnerRunsJumpsAndLandsOnItsParameters) {
     animator->setBool("Grounded", true);
     runFor(0.8);
     EXPECT_EQ(animator->currentStateInfo().name, "Run");
+}
+
+TEST_F(AnimationDataTest, TheCharacterBirdAndRigTemplatesBuild) {
+    const std::filesystem::path templates = std::filesystem::path(PARKOUR_ASSETS_DIR) / "Scenes/Templates";
+    int characters = 0;
+    for (const char* folder : {"Characters", "OpenWorld", "Birds", "Cameras"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(templates / folder)) {
+            const std::string path =
+                "Templates/" + std::string(folder) + "/" + entry.path().filename().string();
+            SCOPED_TRACE(path);
+            auto t = Template::load(path);
+            ASSERT_TRUE(t);
+            Object* o = t->instantiate();
+            ASSERT_NE(o, nullptr);
+            if (auto* rig = o->getComponent<CharacterRig>()) {
+                EXPECT_EQ(rig->boneCount(), rig->body == RigBody::Humanoid ? 17u : 7u);
+                EXPECT_NE(o->getComponent<Animator>()->runtimeController(), nullptr);
+                characters += std::string(folder) == "Characters" ? 1 : 0;
+            } else {
+                EXPECT_NE(o->getComponent<CameraRig>(), nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(characters, 17); // the race roster
+    frames(2);
 }
 
 } // namespace
