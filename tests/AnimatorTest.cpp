@@ -209,6 +209,20 @@ public:
 };
 
 TEST_F(RigTest, TheRigsBonesAreChildObjectsTheModelFollows) {
+    // Bones a template names already are kept, with what hangs on them.
+    Object* other = Object::create("Other");
+    Object* hand = Object::create(
+        "LeftHand",
+        Object::create(
+            "LeftLowerArm",
+            Object::create("LeftUpperArm",
+                           Object::create("Chest", Object::create("Spine", Object::create("Hips", other))))));
+    Object* trail = Object::create("Trail", hand);
+    other->addComponent<CharacterRig>();
+    EXPECT_EQ(other->childCount(), 1u);
+    EXPECT_EQ(other->findChild("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand/Trail"), trail);
+    EXPECT_NEAR(trail->transform().position().y, 0.93f, 0.01f);
+
     auto* rig = character->getComponent<CharacterRig>();
     EXPECT_EQ(rig->boneCount(), 17u);
     ASSERT_NE(character->findChild("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand"), nullptr);

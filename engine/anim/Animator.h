@@ -115,6 +115,10 @@ public:
     // Stops a running match, with `complete` after putting the target where it was going.
     void interruptMatchTarget(bool complete = true);
 
+    // Finds the objects the controller moves again (after bones were added or replaced below it); their
+    // rest values are kept.
+    void rebind() { bound_ = false; }
+
     // One frame (the animation system calls it).
     void evaluate(float dt);
 
