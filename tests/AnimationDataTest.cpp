@@ -47,6 +47,7 @@ TEST_F(AnimationDataTest, EveryControllerLoadsAndOffersWhatItsCallersSet) {
           "IsGrounded", "WasGrounded"},
          {"FreeFall_Start", "FreeFall_Loop", "Jump_Blend", "Slide_Long", "Slide_Short", "Climb_High",
           "Climb_Low", "Stumble", "Climb_Up", "LedgeGrab", "Landing_Blend"}},
+        {"Animation/Dog.controller.json", {"Idle", "Chase", "Attack"}, {"Idle", "Chase", "Attack"}},
         {"Animation/KeyboardParkour.controller.json",
          {"Speed", "Jump", "HitWall", "IsClimbing", "IsJumping", "FoundLedge", "Parkouring"},
          {"Vault", "Slide"}},
@@ -90,7 +91,7 @@ TEST_F(AnimationDataTest, TheRunnerRunsJumpsAndLandsOnItsParameters) {
 TEST_F(AnimationDataTest, TheCharacterBirdAndRigTemplatesBuild) {
     const std::filesystem::path templates = std::filesystem::path(PARKOUR_ASSETS_DIR) / "Scenes/Templates";
     int characters = 0;
-    for (const char* folder : {"Characters", "OpenWorld", "Birds", "Cameras"}) {
+    for (const char* folder : {"Characters", "OpenWorld", "Birds", "Animals", "Cameras"}) {
         for (const auto& entry : std::filesystem::directory_iterator(templates / folder)) {
             const std::string path =
                 "Templates/" + std::string(folder) + "/" + entry.path().filename().string();
@@ -100,7 +101,9 @@ TEST_F(AnimationDataTest, TheCharacterBirdAndRigTemplatesBuild) {
             Object* o = t->instantiate();
             ASSERT_NE(o, nullptr);
             if (auto* rig = o->getComponent<CharacterRig>()) {
-                EXPECT_EQ(rig->boneCount(), rig->body == RigBody::Humanoid ? 17u : 7u);
+                EXPECT_EQ(rig->boneCount(), rig->body == RigBody::Humanoid ? 17u
+                                            : rig->body == RigBody::Bird   ? 7u
+                                                                           : 12u);
                 EXPECT_NE(o->getComponent<Animator>()->runtimeController(), nullptr);
                 characters += std::string(folder) == "Characters" ? 1 : 0;
             } else {

@@ -148,4 +148,42 @@ Model CharacterModels::bird(const BirdLook& l) {
     return m;
 }
 
+Model CharacterModels::dog(const DogLook& l) {
+    Model m;
+    const glm::quat alongZ = maths::euler({90, 0, 0});
+    const int body = bone(m, "Body", -1, {0, 0.42f, 0});
+    add(m, "BodyShape", body, Primitive::Capsule, {0, 0, 0}, {0.26f, 0.34f, 0.27f}, l.fur, alongZ);
+    add(m, "BellyShape", body, Primitive::Capsule, {0, -0.05f, 0.02f}, {0.2f, 0.26f, 0.2f}, l.muzzle, alongZ);
+    const int neck = bone(m, "Neck", body, {0, 0.08f, 0.28f});
+    add(m, "NeckShape", neck, Primitive::Capsule, {0, 0.06f, 0.02f}, {0.14f, 0.1f, 0.14f}, l.fur,
+        maths::euler({30, 0, 0}));
+    add(m, "Collar", neck, Primitive::Cylinder, {0, 0.02f, 0.01f}, {0.16f, 0.02f, 0.16f}, l.collar,
+        maths::euler({30, 0, 0}));
+    const int head = bone(m, "Head", neck, {0, 0.15f, 0.06f});
+    add(m, "HeadShape", head, Primitive::Sphere, {0, 0.02f, 0.02f}, {0.19f, 0.18f, 0.2f}, l.fur);
+    add(m, "Snout", head, Primitive::Box, {0, -0.02f, 0.14f}, {0.1f, 0.08f, 0.13f}, l.muzzle);
+    add(m, "Nose", head, Primitive::Sphere, {0, 0.0f, 0.21f}, glm::vec3(0.04f), kEye);
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string s = side < 0 ? "Left" : "Right";
+        add(m, s + "Eye", head, Primitive::Sphere, {0.05f * side, 0.05f, 0.1f}, glm::vec3(0.035f), kEye);
+        add(m, s + "Ear", head, Primitive::Box, {0.07f * side, 0.1f, -0.02f}, {0.05f, 0.09f, 0.03f}, l.fur,
+            maths::euler({-10, 0, 20 * side}));
+    }
+    for (float z : {1.0f, -1.0f})
+        for (float side : {-1.0f, 1.0f}) {
+            const std::string name =
+                std::string(z > 0 ? "Front" : "Rear") + (side < 0 ? "Left" : "Right") + "Leg";
+            const int leg = bone(m, name, body, {0.09f * side, -0.05f, 0.23f * z});
+            add(m, name + "Shape", leg, Primitive::Capsule, {0, -0.09f, 0}, {0.075f, 0.1f, 0.075f}, l.fur);
+            const int lower = bone(m, name + "Lower", leg, {0, -0.18f, 0});
+            add(m, name + "LowerShape", lower, Primitive::Capsule, {0, -0.09f, 0}, {0.06f, 0.1f, 0.06f},
+                l.fur);
+            add(m, name + "Paw", lower, Primitive::Box, {0, -0.18f, 0.02f}, {0.07f, 0.04f, 0.09f}, l.muzzle);
+        }
+    const int tail = bone(m, "Tail", body, {0, 0.07f, -0.33f});
+    add(m, "TailShape", tail, Primitive::Capsule, {0, 0.07f, -0.06f}, {0.045f, 0.1f, 0.045f}, l.fur,
+        maths::euler({-40, 0, 0}));
+    return m;
+}
+
 } // namespace engine

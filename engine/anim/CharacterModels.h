@@ -33,15 +33,25 @@ struct BirdLook {
     Color beak{0.95f, 0.6f, 0.1f};
 };
 
+// The looks of a dog.
+struct DogLook {
+    Color fur{0.62f, 0.42f, 0.22f};
+    Color muzzle{0.9f, 0.82f, 0.7f};
+    Color collar{0.8f, 0.1f, 0.1f};
+};
+
 // The composed models of the game's rigged characters: a tree of pivots named as the rig's bones
 // (HumanBone for humanoids; "Body", "Head", "LeftWing", "LeftWingTip", "RightWing", "RightWingTip", "Tail"
-// for birds) with the shapes of the body hanging from them. A pivot's rest placement is its bone's.
+// for birds; "Body", "Neck", "Head", "Tail" and "{Front,Rear}{Left,Right}Leg" with their "...Lower" parts
+// for dogs) with the shapes of the body hanging from them. A pivot's rest placement is its bone's.
 class CharacterModels {
 public:
     // About 1.85 tall, standing on y = 0, facing +Z, its left at -X.
     static Model humanoid(const HumanoidLook& look);
     // About 0.6 long, centred on its body, facing +Z, wings spread along X.
     static Model bird(const BirdLook& look);
+    // About 0.9 long and 0.65 tall at the head, standing on y = 0, facing +Z.
+    static Model dog(const DogLook& look);
     // Whether a part is a bone pivot (it has no shape of its own).
     static bool isBone(const Model::Part& part) { return part.shape == Primitive::None; }
 };

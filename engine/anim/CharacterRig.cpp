@@ -40,6 +40,9 @@ void CharacterRig::fields(Fields& f) {
     f("belly", birdLook.belly);
     f("wings", birdLook.wings);
     f("beak", birdLook.beak);
+    f("fur", dogLook.fur);
+    f("muzzle", dogLook.muzzle);
+    f("collar", dogLook.collar);
     if (f.reading() && (look.build < 0.5f || look.build > 2.0f)) f.fail("build must be 0.5 to 2");
 }
 
@@ -58,9 +61,20 @@ void CharacterRig::onDisable() {
 void CharacterRig::build() {
     MeshRenderer* renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
+    // Any model shape gives the renderer a model to draw; the rig puts its own in it.
     renderer->shape = body == RigBody::Bird ? MeshShape::Bird : MeshShape::Runner;
     Model* model = renderer->model();
-    *model = body == RigBody::Bird ? CharacterModels::bird(birdLook) : CharacterModels::humanoid(look);
+    switch (body) {
+    case RigBody::Humanoid:
+        *model = CharacterModels::humanoid(look);
+        break;
+    case RigBody::Bird:
+        *model = CharacterModels::bird(birdLook);
+        break;
+    case RigBody::Dog:
+        *model = CharacterModels::dog(dogLook);
+        break;
+    }
     renderer_.reset(renderer);
 
     // One object per pivot, under its parent pivot's object: found by name when the object has it.

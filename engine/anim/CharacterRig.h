@@ -13,7 +13,7 @@ namespace engine {
 class MeshRenderer;
 class Transform;
 
-enum class RigBody { Humanoid, Bird };
+enum class RigBody { Humanoid, Bird, Dog };
 
 // A rigged character: when created it gives its object a skeleton of child objects, one per bone of
 // its body (HumanBone for humanoids, see CharacterModels for birds), placed at their rest pose, and a
@@ -26,6 +26,7 @@ public:
     RigBody body = RigBody::Humanoid;
     HumanoidLook look;
     BirdLook birdLook;
+    DogLook dogLook;
 
     void fields(Fields& f) override;
     void awake() override;
@@ -46,4 +47,4 @@ private:
 
 } // namespace engine
 
-ENGINE_ENUM_NAMES(engine::RigBody, "Humanoid", "Bird");
+ENGINE_ENUM_NAMES(engine::RigBody, "Humanoid", "Bird", "Dog");
