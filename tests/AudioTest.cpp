@@ -157,6 +157,26 @@ TEST(ClipLibraryTest, BuiltInClips) {
     EXPECT_EQ(ClipLibrary::get("Custom")->samples().size(), 3u);
 }
 
+TEST(ClipLibraryTest, RegisteredMakersMakeTheirClipOnceWhenFirstAskedFor) {
+    int made = 0;
+    ClipLibrary::registerMaker("MadeOnDemand", [&made] {
+        ++made;
+        return AudioClip("MadeOnDemand", std::vector<int16_t>(static_cast<size_t>(made) * 10, 1));
+    });
+    const auto names = ClipLibrary::names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "MadeOnDemand"), names.end())
+        << "listed before it is made";
+    EXPECT_EQ(made, 0);
+    const AudioClip* first = ClipLibrary::get("MadeOnDemand");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ClipLibrary::get("MadeOnDemand"), first);
+    EXPECT_EQ(made, 1);
+    // A new maker for a clip already made replaces it where it is, so that fields holding it stay valid.
+    ClipLibrary::registerMaker("MadeOnDemand", [] { return AudioClip("MadeOnDemand", {7}); });
+    EXPECT_EQ(ClipLibrary::get("MadeOnDemand"), first);
+    EXPECT_EQ(first->samples().size(), 1u);
+}
+
 TEST(AudioClipTest, SynthMixesTonesIntoAValidWave) {
     const Tone tones[] = {{.start = 0.0f, .duration = 0.5f, .frequency = 441.0f, .volume = 0.5f},
                           {.start = 0.25f,

@@ -119,6 +119,7 @@ protected:
             EXPECT_TRUE(presentation->open(o, error)) << error;
         }
         std::string error;
+        presentation->keepNextFrame();
         EXPECT_TRUE(presentation->drawFrame(error)) << error;
         EXPECT_TRUE(presentation->screenshot(shotFile(), error)) << error;
         return loadPng(shotFile());

@@ -5,7 +5,9 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Model.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <array>
 #include <cstdio>
@@ -471,6 +473,173 @@ TEST_F(RenderTest, CloseRequestReachesTheWindowAndTheCallback) {
     window->pollEvents([&](const SDL_Event& e) { seen += e.type == SDL_QUIT; });
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(window->quitRequested());
+}
+
+TEST_F(RenderTest, PointLightsLightWhatTheyReachInEveryMeshProgram) {
+    // Looking down on a row of tiles: plain, textured and unlit, with only a point light over the left
+    // ones and one far away.
+    CameraView camera;
+    camera.position = {0, 10, 0};
+    camera.rotation = rotationAbout(90, {1, 0, 0});
+    Renderer::Lights lights;
+    lights.sunEnabled = false;
+    lights.ambient = glm::vec3(0.0f);
+    lights.points.push_back({{-3, 1.5f, 0}, {1, 1, 1}, 4.0f, 1.0f});
+    lights.points.push_back({{0, 1.5f, 40}, {1, 0, 0}, 2.0f, 1.0f});
+    auto texture = std::make_shared<const Texture>(Texture::solid({1, 1, 0, 1}));
+    auto tileAt = [&](float x) {
+        return glm::scale(glm::translate(glm::mat4(1), {x, 0, 0}), {0.09f, 1, 0.09f});
+    };
+    for (int quality : {1, 4}) {
+        SCOPED_TRACE(quality);
+        renderer->setQuality(quality);
+        begin({0, 0, 0, 1});
+        renderer->setCamera(camera);
+        renderer->setLights(lights);
+        Material plain, textured, unlit;
+        textured.texture = texture;
+        unlit.lit = false;
+        unlit.colour = {0, 0, 1, 1};
+        renderer->drawPrimitive(Primitive::Plane, tileAt(-3), plain);
+        renderer->drawPrimitive(Primitive::Plane, tileAt(-2), textured);
+        renderer->drawPrimitive(Primitive::Plane, tileAt(2), plain);
+        renderer->drawPrimitive(Primitive::Plane, tileAt(3), unlit);
+        renderer->endFrame();
+        auto at = [&](float x) {
+            const glm::vec3 s = renderer->camera().worldToScreen({x, 0, 0});
+            return pixelAt(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+        };
+        EXPECT_GT(at(-3).g, 150) << "under the light";
+        const glm::ivec4 yellow = at(-2);
+        EXPECT_GT(yellow.r, 60);
+        EXPECT_GT(yellow.g, 60);
+        EXPECT_LT(yellow.b, 10);
+        EXPECT_LT(at(2).g, 5) << "out of every light's reach";
+        EXPECT_EQ(at(3), glm::ivec4(0, 0, 255, 255)) << "unlit";
+    }
+}
+
+TEST_F(RenderTest, ACameraThatClearsDepthDrawsOverTheEarlierOnes) {
+    for (bool clearDepth : {false, true}) {
+        SCOPED_TRACE(clearDepth);
+        begin({0.5f, 0.5f, 0.5f, 1});
+        renderer->setCamera(CameraView{});
+        Material red, green;
+        red.lit = green.lit = false;
+        red.colour = {1, 0, 0, 1};
+        green.colour = {0, 1, 0, 1};
+        renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {0, 0, 3}), red);
+        renderer->setCamera(CameraView{}, clearDepth);
+        renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {0, 0, 6}), green);
+        renderer->endFrame();
+        const std::vector<uint8_t> image = renderer->readPixels();
+        EXPECT_EQ(pixel(image, kWidth / 2, kHeight / 2),
+                  clearDepth ? glm::ivec4(0, 255, 0, 255) : glm::ivec4(255, 0, 0, 255));
+        EXPECT_EQ(pixel(image, 0, 0), glm::ivec4(128, 128, 128, 255));
+    }
+}
+
+TEST_F(RenderTest, ShadowMapForgetsWhereCastersWereAndIsKeptWhenNothingMoved) {
+    CameraView camera;
+    camera.position = {0, 8, 0};
+    camera.rotation = rotationAbout(90, {1, 0, 0});
+    Renderer::Lights lights;
+    lights.sun.direction = {1, -1, 0};
+    lights.ambient = glm::vec3(0.2f);
+    auto frame = [&](float boxX) {
+        begin({0, 0, 0, 1});
+        renderer->setCamera(camera);
+        renderer->setLights(lights);
+        Material ground, white;
+        ground.castsShadows = false; // else the ground's own part of the map covers everything
+        renderer->drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {2, 1, 2}), ground);
+        renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {boxX, 1, 0}), white);
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    // A fresh shadow map (made anew at another quality) against one the box moved across.
+    renderer->setQuality(3);
+    frame(0);
+    renderer->setQuality(4);
+    const std::vector<uint8_t> fresh = frame(3);
+    frame(-3);
+    const std::vector<uint8_t> moved = frame(3);
+    EXPECT_TRUE(fresh == moved) << "the shadow of the box where it was is left in the map";
+    // Nothing moved: the map is kept, which leaves the picture as it was.
+    const int draws = renderer->stats().drawCalls;
+    EXPECT_TRUE(frame(3) == moved);
+    EXPECT_EQ(renderer->stats().drawCalls, draws - 1) << "the box's shadow is not drawn again";
+}
+
+// What the overlay covers opaquely is left out beneath it (the 3D world, earlier shapes, the cut middle of
+// a dimming rectangle), without changing the picture: against the same frame drawn with colours a hair
+// short of opaque, which covers nothing, no channel differs by more than that hair.
+TEST_F(RenderTest, WhatTheOverlayCoversIsLeftOutWithoutChangingThePicture) {
+    const Texture panel = Texture::roundedRect(34, 34, 16);
+    auto frame = [&](float alpha, bool fullScreen) {
+        begin({0.3f, 0.5f, 0.7f, 1});
+        CameraView camera;
+        camera.position = {0, 3, -6};
+        camera.rotation = rotationAbout(20, {1, 0, 0});
+        renderer->setCamera(camera);
+        renderer->setLights(Renderer::Lights{});
+        Material ground, red;
+        ground.colour = {0.4f, 0.7f, 0.3f, 1};
+        red.colour = {1, 0, 0, 1};
+        renderer->drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {3, 1, 3}), ground);
+        renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {0, 0.5f, 0}), red);
+        renderer->drawRect({25, 25, 10, 10}, {1, 0, 1, 0.7f});        // under the green one, whole
+        renderer->drawRect({0, 0, kWidth, kHeight}, {0, 0, 0, 0.5f}); // the dimming behind a dialogue
+        renderer->drawRect({20, 20, 60, 40}, {0, 1, 0, alpha});
+        renderer->pushClip({0, 0, 100, kHeight});
+        renderer->drawRect({90.5f, 10.25f, 40, 30}, {0, 0, 1, alpha}); // cut by the clip
+        renderer->popClip();
+        renderer->drawImageSliced({30, 70, 90, 40}, &panel, 16, {0.8f, 0.2f, 0.2f, alpha});
+        TextStyle style;
+        style.size = 14;
+        renderer->drawText("Hi", {40, 75, 60, 20}, style);
+        renderer->drawRect({40, 30, 10, 10}, {1, 1, 0, 1});
+        if (fullScreen) renderer->drawRect({0, 0, kWidth, kHeight}, {0.1f, 0.2f, 0.3f, alpha});
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    for (bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        const std::vector<uint8_t> reference = frame(0.999f, fullScreen);
+        const std::vector<uint8_t> covered = frame(1.0f, fullScreen);
+        EXPECT_EQ(renderer->stats().meshesDrawn, fullScreen ? 0 : 2) << "a world covered whole is not drawn";
+        int worst = 0;
+        for (size_t i = 0; i < covered.size(); ++i)
+            worst = std::max(worst, std::abs(covered[i] - reference[i]));
+        EXPECT_LE(worst, 1);
+        if (fullScreen) {
+            const glm::ivec4 c = pixel(covered, 50, 50);
+            EXPECT_NEAR(c.g, 51, 1);
+            EXPECT_NEAR(c.b, 77, 1);
+        } else {
+            EXPECT_EQ(pixel(covered, 50, 50), glm::ivec4(0, 255, 0, 255));
+            EXPECT_EQ(pixel(covered, 45, 35), glm::ivec4(255, 255, 0, 255));
+        }
+    }
+}
+
+TEST_F(RenderTest, RegisteredPicturesAreMadeInTheLibraryThatIsAskedForThem) {
+    SpriteLibrary::registerPicture("test-chequer", [] {
+        Picture p{4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)};
+        p.rgba[3] = 0;
+        return p;
+    });
+    SpriteLibrary::registerPicture("test-empty", [] { return Picture{}; });
+    EXPECT_TRUE(SpriteLibrary::known("test-chequer"));
+    SpriteLibrary library;
+    const Texture* t = library.get("test-chequer");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(glm::ivec2(t->width(), t->height()), glm::ivec2(4, 2));
+    EXPECT_EQ(library.get("test-chequer"), t);
+    Log::clear();
+    EXPECT_EQ(library.get("test-empty"), nullptr);
+    EXPECT_EQ(library.get("test-empty"), nullptr);
+    EXPECT_EQ(Log::count("test-empty"), 2) << "made empty, then no picture: each said once";
 }
 
 } // namespace

@@ -57,7 +57,8 @@ bool WindowPresentation::makeWindow(bool headless, std::string& error) {
     SDL_StopTextInput();
     textInput_ = false;
     updateScreenSize();
-    nextFrame_ = std::chrono::steady_clock::now();
+    pacer_.configure(window_->refreshRate(), window_->vsync());
+    presented_ = 0;
     return true;
 }
 
@@ -142,23 +143,25 @@ void WindowPresentation::draw() {
     render();
     if (keepNext_) keepPicture();
     window_->swap();
-    // vsync paces most displays; this keeps the pace where it does not (or is off).
-    const auto now = std::chrono::steady_clock::now();
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
-    nextFrame_ = std::max(nextFrame_, now) + period;
+    // A window moved to another display takes up its rate.
+    if (++presented_ % 60 == 0) pacer_.setRefreshRate(window_->refreshRate());
+    const auto now = FramePacer::Clock::now();
+    const auto until = pacer_.afterSwap(now);
+    if (until > now) std::this_thread::sleep_until(until);
 }
 
 bool WindowPresentation::drawFrame(std::string& error) {
     if (!window_ && !makeWindow(true, error)) return false;
     render();
-    keepPicture();
+    if (keepNext_) keepPicture();
     return true;
 }
 
 bool WindowPresentation::screenshot(const std::string& file, std::string& error) {
-    if (kept_.empty() && !drawFrame(error)) return false; // no frame kept yet: the world as it stands
+    if (kept_.empty()) { // no frame kept yet: the world as it stands
+        keepNext_ = true;
+        if (!drawFrame(error)) return false;
+    }
     std::vector<uint8_t> rgb(static_cast<size_t>(keptSize_.x) * static_cast<size_t>(keptSize_.y) * 3);
     for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
         std::copy_n(&kept_[i * 4], 3, &rgb[i * 3]);
@@ -174,7 +177,6 @@ void WindowPresentation::close() {
     textInput_ = false;
     // The sprites and the renderer's GL objects go before their context.
     ui_.reset();
-    if (renderer_) SceneRenderer::release();
     renderer_.reset();
     window_.reset();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/FramePacer.h"
 #include "engine/app/Presentation.h"
 
 #include <chrono>
@@ -20,7 +21,8 @@ class UiRenderer;
 // (Device::qualityLevel()). Window events go to Input; the window's size is the screen size
 // (Input::setScreenSize), kept up to date on resizes; typed text is taken while an input field is
 // focused; the window hidden, minimised or out of focus pauses the application (Engine) and back
-// resumes it. In a window, frames are paced by vsync and at most 60 a second.
+// resumes it. In a window, frames are paced by the display (FramePacer): by vsync where it works, else
+// at the refresh rate of the display's mode.
 //
 // Headless runs draw only the frames whose picture is kept (keepNextFrame): the offscreen surface
 // (SDL's offscreen video driver, no display needed) is made for the first. A screenshot saves the
@@ -28,8 +30,6 @@ class UiRenderer;
 // --screenshot the last frame of the run.
 class WindowPresentation : public Presentation {
 public:
-    static constexpr double kMaxFramesPerSecond = 60.0;
-
     WindowPresentation();
     ~WindowPresentation() override;
 
@@ -40,9 +40,9 @@ public:
     bool screenshot(const std::string& file, std::string& error) override;
     void close() override;
 
-    // Draws the world as it stands (3D objects, then the user interface) without showing it and keeps
-    // its picture, making the offscreen surface of a headless run first; false with a reason when it
-    // cannot be made.
+    // Draws the world as it stands (3D objects, then the user interface) without showing it (keeping its
+    // picture if keepNextFrame() asked), making the offscreen surface of a headless run first; false with
+    // a reason when it cannot be made.
     bool drawFrame(std::string& error);
 
 private:
@@ -62,7 +62,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
-    std::chrono::steady_clock::time_point nextFrame_{};
+    FramePacer pacer_;
+    long presented_ = 0;
 };
 
 } // namespace engine

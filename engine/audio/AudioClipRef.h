@@ -7,7 +7,7 @@ namespace engine {
 class AudioClip;
 class Fields;
 
-// A field naming a clip of the clip library ("Click", "MenuMusic", ...).
+// A field naming a clip of the clip library (one the game registered, or added).
 struct AudioClipRef {
     std::string name;
     const AudioClip* clip = nullptr;

@@ -80,7 +80,8 @@ Window::Window(const Options& options) {
         fail("cannot create an OpenGL ES 3.0 context");
     }
     keepGraphicsDriverLoaded();
-    SDL_GL_SetSwapInterval(options.vsync && !headless_ ? 1 : 0);
+    vsync_ = options.vsync && !headless_ && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
 
     std::string missing = gl::load();
     if (!missing.empty()) {
@@ -110,6 +111,13 @@ glm::ivec2 Window::drawableSize() const {
     glm::ivec2 s;
     SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
     return s;
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate > 0 ? static_cast<double>(mode.refresh_rate) : 0.0;
 }
 
 void Window::setTitle(const std::string& title) {

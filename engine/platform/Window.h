@@ -33,6 +33,10 @@ public:
     glm::ivec2 size() const;
     // Size of the drawing surface in pixels (pass this to Renderer::beginFrame).
     glm::ivec2 drawableSize() const;
+    // Whether the driver took the request to swap in step with the display (it may still not wait).
+    bool vsync() const { return vsync_; }
+    // Refreshes a second of the display mode the window is on; 0 when the display does not say.
+    double refreshRate() const;
     void setTitle(const std::string& title);
     void swap();
 
@@ -51,6 +55,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;
+    bool vsync_ = false;
     bool quitRequested_ = false;
 };
 

@@ -31,6 +31,7 @@
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
+    X(PFNGLDEPTHRANGEFPROC, DepthRangef)                                                                     \
     X(PFNGLDISABLEPROC, Disable)                                                                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
     X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                                                     \

@@ -15,7 +15,6 @@ OffscreenRenderer::OffscreenRenderer(glm::ivec2 size) : size_(size) {
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
-    SceneRenderer::release();
     renderer_.reset();
     window_.reset();
 }

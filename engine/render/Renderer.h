@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class TextureLibrary;
+
 // Draws one frame: the 3D world seen by a camera, then a 2D overlay for the user interface.
 //
 // Each frame: beginFrame, setCamera, setLights, then any draw calls, then endFrame; then readPixels or
@@ -28,8 +30,12 @@ namespace engine {
 //   lights, plus ambient), with directional shadows at quality 3 and above.
 //   Blended things (meshes with alpha below 1, billboards, lines, sprites, 3D text) follow, ordered by
 //   sorting order (lower first), then from far to near.
-//   The overlay is drawn last, in call order, in pixels from the top-left corner (y down).
-// Needs a current OpenGL ES 3.0 context (a Window).
+//   The overlay is drawn last, in call order, in pixels from the top-left corner (y down). What it covers
+//   opaquely is not drawn beneath it (not even shaded), which leaves the picture as it would be.
+// The work is done by passes (SceneQueue, MeshBatcher, ShadowPass, OpaquePass, BlendedPass, OverlayPass,
+// TextLayout), with the shaders of engine/render/shaders built into the program.
+// Needs a current OpenGL ES 3.0 context (a Window); everything it makes belongs to that context and goes
+// with the renderer.
 class Renderer {
 public:
     static constexpr int kMaxPointLights = 8;
@@ -89,7 +95,8 @@ public:
         int drawCalls = 0;
     };
 
-    // Throws std::runtime_error when a shader cannot be built.
+    // Throws std::runtime_error when a shader cannot be built. (The mesh programs for particular features
+    // are built when first needed.)
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -169,6 +176,9 @@ public:
     bool saveScreenshotPNG(const std::string& path) const;
 
     TextRenderer& textRenderer();
+    // The named pictures of 3D components (MeshRenderer.texture, SpriteRenderer.sprite), made in this
+    // renderer's context.
+    TextureLibrary& pictures();
 
 private:
     struct Impl;

@@ -15,10 +15,8 @@
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/TrailRenderer.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,44 +24,13 @@ namespace engine {
 
 namespace {
 
-// Pictures made for one renderer in one GL context. Never destroyed: at exit the context (and the GL
-// library) may be gone, so nothing here may reach GL then.
-struct Resources {
-    const Renderer* renderer = nullptr;
-    SDL_GLContext context = nullptr;
-    std::unique_ptr<TextureLibrary> textures;
-    // Libraries of contexts that went without release(): their texture names must not be deleted in
-    // another context, so they are left alone for good.
-    std::vector<std::unique_ptr<TextureLibrary>> abandoned;
-    std::set<std::string> warned;
-    std::vector<Renderer::Billboard> billboards;
-    std::vector<Renderer::LinePoint> line;
-};
-
-Resources& resources() {
-    static Resources* r = new Resources;
-    return *r;
-}
-
-TextureLibrary& texturesFor(const Renderer& renderer) {
-    Resources& r = resources();
-    const SDL_GLContext context = SDL_GL_GetCurrentContext();
-    if (r.textures && (r.renderer != &renderer || r.context != context))
-        r.abandoned.push_back(std::move(r.textures));
-    if (!r.textures) {
-        r.textures = std::make_unique<TextureLibrary>();
-        r.renderer = &renderer;
-        r.context = context;
-    }
-    return *r.textures;
-}
-
 // A named picture; an unknown name (set at run time) is drawn plain, with one warning per name.
 std::shared_ptr<const Texture> picture(TextureLibrary& library, const std::string& name,
                                        const Component& owner) {
     if (name.empty()) return nullptr;
-    std::shared_ptr<const Texture> t = library.get(name);
-    if (!t && resources().warned.insert(name).second)
+    bool firstAsked = false;
+    std::shared_ptr<const Texture> t = library.get(name, &firstAsked);
+    if (!t && firstAsked)
         Log::warning(owner.typeName() + " on \"" + owner.object().path() +
                      "\": there is no picture named \"" + name + "\"; drawn plain");
     return t;
@@ -123,7 +90,7 @@ void drawMeshes(Renderer& renderer, TextureLibrary& library) {
 }
 
 void drawParticles(Renderer& renderer) {
-    auto& billboards = resources().billboards;
+    std::vector<Renderer::Billboard> billboards;
     for (const ParticleSystem* ps : ParticleSystem::allSystems()) {
         if (ps->particles().empty()) continue;
         const glm::mat4 toWorld = ps->simulationToWorld();
@@ -142,7 +109,7 @@ void drawParticles(Renderer& renderer) {
 }
 
 void drawTrailsAndLines(Renderer& renderer) {
-    auto& line = resources().line;
+    std::vector<Renderer::LinePoint> line;
     const float now = Time::time();
     for (const TrailRenderer* t : TrailRenderer::allTrails()) {
         line.clear();
@@ -177,9 +144,8 @@ void drawTextsAndSprites(Renderer& renderer, TextureLibrary& library) {
         style.colour = t->color.vec();
         style.bold = t->bold;
         style.wrap = false;
-        const int a = static_cast<int>(t->anchor);
-        style.hAlign = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Centre : HAlign::Right;
-        style.vAlign = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
+        style.hAlign = horizontalAlign(t->anchor);
+        style.vAlign = verticalAlign(t->anchor);
         renderer.drawText3D(t->text, t->transform().localToWorldMatrix(), style, t->sortingOrder);
     }
     for (const SpriteRenderer* s : SpriteRenderer::allSprites())
@@ -190,7 +156,7 @@ void drawTextsAndSprites(Renderer& renderer, TextureLibrary& library) {
 } // namespace
 
 void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
-    TextureLibrary& library = texturesFor(renderer);
+    TextureLibrary& library = renderer.pictures();
     renderer.setQuality(Device::qualityLevel());
     Camera* camera = Camera::main();
     renderer.beginFrame(pixelSize,
@@ -202,13 +168,6 @@ void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
     drawParticles(renderer);
     drawTrailsAndLines(renderer);
     drawTextsAndSprites(renderer, library);
-}
-
-void SceneRenderer::release() {
-    Resources& r = resources();
-    r.textures.reset();
-    r.renderer = nullptr;
-    r.context = nullptr;
 }
 
 } // namespace engine

@@ -11,13 +11,11 @@ class Renderer;
 //
 // The presentation layer calls draw() once a frame: it starts the frame (Renderer::beginFrame, cleared
 // to the main camera's background colour, or black without a camera) and queues the world; the caller
-// then draws the user interface and calls Renderer::endFrame.
+// then draws the user interface and calls Renderer::endFrame. Named pictures come from the renderer's
+// own library (Renderer::pictures), so they live and go with it.
 class SceneRenderer {
 public:
     static void draw(Renderer& renderer, glm::ivec2 pixelSize);
-    // Frees the pictures made for drawing. Call while the renderer's GL context is still current,
-    // before destroying the renderer or its window.
-    static void release();
 };
 
 } // namespace engine

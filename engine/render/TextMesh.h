@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/render/TextAnchor.h"
 
 #include <string>
 #include <vector>

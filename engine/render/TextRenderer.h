@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Font.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/render/Texture.h"
 
 #include <glm/glm.hpp>
@@ -10,9 +11,6 @@
 #include <unordered_map>
 
 namespace engine {
-
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { Top, Middle, Bottom };
 
 // How a text is drawn. `size` is the font size: pixels on the screen overlay, world units per line
 // for 3D text.

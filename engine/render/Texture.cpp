@@ -167,10 +167,34 @@ std::vector<Layer> iconLayers(Texture::Icon icon) {
     return {};
 }
 
+// See Texture::opaqueBorder and whiteBorder: the border beyond which every texel passes the test.
+template <class Test> int borderOf(int width, int height, const uint8_t* rgba, bool mipmaps, Test passes) {
+    int border = 0; // one more than the deepest level (distance from the nearest edge) of a failing texel
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!passes(rgba +
+                        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4))
+                border = std::max(border, std::min({x, y, width - 1 - x, height - 1 - y}) + 1);
+    if (2 * border >= std::min(width, height)) return -1;
+    if (mipmaps && border > 0) return -1; // smaller levels blur the edge inwards
+    return border;
+}
+
+int opaqueBorderOf(int width, int height, const uint8_t* rgba, bool mipmaps) {
+    return borderOf(width, height, rgba, mipmaps, [](const uint8_t* p) { return p[3] == 255; });
+}
+
+int whiteBorderOf(int width, int height, const uint8_t* rgba, bool mipmaps) {
+    return borderOf(width, height, rgba, mipmaps, [](const uint8_t* p) {
+        return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+    });
+}
+
 } // namespace
 
 Texture::Texture(int width, int height, const uint8_t* rgba, bool repeat, bool mipmaps)
-    : width_(width), height_(height) {
+    : width_(width), height_(height), opaqueBorder_(opaqueBorderOf(width, height, rgba, mipmaps)),
+      whiteBorder_(whiteBorderOf(width, height, rgba, mipmaps)) {
     // GL's first row is the bottom one.
     const size_t row = static_cast<size_t>(width) * 4;
     Pixels flipped(row * static_cast<size_t>(height));
@@ -194,12 +218,15 @@ Texture::~Texture() {
 }
 
 Texture::Texture(Texture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_) {}
+    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_),
+      opaqueBorder_(other.opaqueBorder_), whiteBorder_(other.whiteBorder_) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
     std::swap(id_, other.id_);
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
+    std::swap(opaqueBorder_, other.opaqueBorder_);
+    std::swap(whiteBorder_, other.whiteBorder_);
     return *this;
 }
 

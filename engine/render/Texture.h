@@ -24,6 +24,12 @@ public:
     unsigned id() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // How many texels in from every edge the picture is fully opaque, so that whatever is drawn with that
+    // part at full colour alpha hides what lies beneath: 0 when it is opaque throughout, -1 when it has
+    // no opaque middle (or when mipmaps would blur one).
+    int opaqueBorder() const { return opaqueBorder_; }
+    // The same for opaque white: beyond this border, drawing the picture tinted is drawing the tint.
+    int whiteBorder() const { return whiteBorder_; }
 
     // Reads a PNG or JPEG file, repeating, with mipmaps. Throws std::runtime_error naming the file.
     static Texture load(const std::string& path);
@@ -43,6 +49,8 @@ private:
     unsigned id_ = 0;
     int width_ = 0;
     int height_ = 0;
+    int opaqueBorder_ = -1;
+    int whiteBorder_ = -1;
 };
 
 } // namespace engine

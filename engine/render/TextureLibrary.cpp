@@ -98,9 +98,11 @@ std::vector<uint8_t> TextureLibrary::pixels(std::string_view name, int size) {
     return {};
 }
 
-std::shared_ptr<const Texture> TextureLibrary::get(std::string_view name) {
+std::shared_ptr<const Texture> TextureLibrary::get(std::string_view name, bool* firstAsked) {
+    if (firstAsked) *firstAsked = false;
     if (name.empty()) return nullptr;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (firstAsked) *firstAsked = true;
     std::vector<uint8_t> rgba = pixels(name, kSize);
     std::shared_ptr<const Texture> texture;
     if (!rgba.empty()) texture = std::make_shared<Texture>(kSize, kSize, rgba.data(), true, true);

@@ -1,22 +1,10 @@
 #pragma once
-#include "engine/core/EnumNames.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // A label.
 class Text : public Graphic {
@@ -31,6 +19,3 @@ public:
 };
 
 } // namespace engine
-
-ENGINE_ENUM_NAMES(engine::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");

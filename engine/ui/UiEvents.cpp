@@ -9,8 +9,6 @@
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
 
-#include <map>
-
 namespace engine {
 
 namespace {
@@ -38,7 +36,6 @@ glm::vec2 toCanvas(const PointerTarget& t, glm::vec2 screen) {
     Canvas* c = rt ? rt->canvas() : t.object().getComponentInParent<Canvas>();
     return c ? screen / c->scaleFactor() : screen;
 }
-
 } // namespace
 
 UiEvents::Hit UiEvents::hitTest(glm::vec2 screen) {

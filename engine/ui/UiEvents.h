@@ -31,7 +31,7 @@ public:
     void sceneUnloading();
 
 private:
-    std::map<int, Ref<PointerTarget>> tracked_; // the target each touch went down on, by finger
+    std::map<int, Ref<PointerTarget>> tracked_; // the target each finger pressed, until it lifts
 };
 
 } // namespace engine

@@ -55,9 +55,8 @@ TextStyle styleOf(const Text& text, float pixelSize) {
     s.size = pixelSize;
     s.colour = text.drawColor().vec();
     s.bold = text.bold;
-    const int a = static_cast<int>(text.alignment);
-    s.hAlign = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Centre : HAlign::Right;
-    s.vAlign = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
+    s.hAlign = horizontalAlign(text.alignment);
+    s.vAlign = verticalAlign(text.alignment);
     return s;
 }
 
