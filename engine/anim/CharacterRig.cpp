@@ -33,6 +33,7 @@ struct LookFields {
 
 void CharacterRig::fields(Fields& f) {
     f("body", body);
+    f("shirtMaterial", shirtMaterial);
     // The looks sit beside the body: a humanoid's and a bird's colours by their own names.
     LookFields humanoid{look};
     humanoid.fields(f);
@@ -61,21 +62,25 @@ void CharacterRig::onDisable() {
 void CharacterRig::build() {
     MeshRenderer* renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
-    // Any model shape gives the renderer a model to draw; the rig puts its own in it.
-    renderer->shape = body == RigBody::Bird ? MeshShape::Bird : MeshShape::Runner;
-    Model* model = renderer->model();
     switch (body) {
     case RigBody::Humanoid:
-        *model = CharacterModels::humanoid(look);
+        renderer->setModel(CharacterModels::humanoid(look));
         break;
     case RigBody::Bird:
-        *model = CharacterModels::bird(birdLook);
+        renderer->setModel(CharacterModels::bird(birdLook));
         break;
     case RigBody::Dog:
-        *model = CharacterModels::dog(dogLook);
+        renderer->setModel(CharacterModels::dog(dogLook));
         break;
     }
     renderer_.reset(renderer);
+    Model* model = renderer->model();
+    // The parts in the shirt's colour follow the shirt material.
+    shirtParts_.clear();
+    for (size_t i = 0; i < model->parts.size(); ++i)
+        if (body == RigBody::Humanoid && !CharacterModels::isBone(model->parts[i]) &&
+            model->parts[i].colour == look.shirt.vec())
+            shirtParts_.push_back(static_cast<int>(i));
 
     // One object per pivot, under its parent pivot's object: found by name when the object has it.
     bones_.clear();
@@ -118,6 +123,10 @@ void CharacterRig::showPose() {
         p.rotation = t.localRotation;
         p.scale = t.localScale;
     }
+    if (shirtMaterial)
+        for (int part : shirtParts_)
+            if (part < static_cast<int>(model->parts.size()))
+                model->parts[static_cast<size_t>(part)].colour = shirtMaterial->color.vec();
 }
 
 } // namespace engine
