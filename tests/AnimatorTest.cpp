@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -310,7 +312,9 @@ TEST_F(AnimatorTest, TargetMatchingLandsTheRootOnTheTargetAtTheEndTime) {
     }
 }
 
-TEST_F(EngineFixture, ControllerFilesWithUnknownNamesAreErrorsNamingFileAndField) {
+using ControllerFileTest = EngineFixture;
+
+TEST_F(ControllerFileTest, UnknownStatesParametersAndClipsAreErrorsNamingFileAndField) {
     struct Case {
         const char* file;
         const char* field;
@@ -323,6 +327,19 @@ TEST_F(EngineFixture, ControllerFilesWithUnknownNamesAreErrorsNamingFileAndField
          "unknown parameter \"Went\""},
         {"Animation/BadClip.controller.json", "layers[0].states.Idle.clip", "unknown clip \"Moonwalk\""},
     };
+    // In a scene file, the error names the scene's place and the controller's.
+    const auto spec = nlohmann::json::parse(
+        R"({"name": "Hero", "components": [{"type": "Animator", "controller": "Animation/BadClip.controller.json"}]})");
+    try {
+        SceneLoader::buildTree(spec, "Hero.json");
+        ADD_FAILURE() << "built";
+    } catch (const SceneError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("Hero.json: object \"Hero\": component Animator: field \"controller\""),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("unknown clip \"Moonwalk\""), std::string::npos) << m;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         try {
