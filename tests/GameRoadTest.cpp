@@ -71,7 +71,9 @@ TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
     json steps = firstRunIntoTheMenu();
     for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Next"}}, json{{"at", 24.0}, {"press", "Canvas/Next"}},
+                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
+                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
                    json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
                    json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
                    json{{"at", 40.0}, {"stop", true}}})
@@ -84,11 +86,37 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
     EXPECT_EQ(settings()["Mode"], 1);
 }
 
+// From the menu: the character roster paged, the second character bought with the first daily
+// reward's coins and chosen, a bird chosen, and on to the mode selection.
+TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
+    json steps = firstRunIntoTheMenu();
+    for (json s :
+         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+          json{{"at", 16.2}, {"press", "Canvas/Selection/Next"}},
+          json{{"at", 16.5}, {"press", "Canvas/Selection/Next"}},
+          json{{"at", 16.8}, {"press", "Canvas/Selection/Prev"}},
+          json{{"at", 17.1}, {"press", "Canvas/Selection/BuyCoins"}},
+          json{{"at", 17.5}, {"press", "Canvas/Selection/Play"}},
+          json{{"at", 22.7}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
+          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}}, json{{"at", 31.0}, {"stop", true}}})
+        steps.push_back(s);
+    ASSERT_EQ(run({"--seconds", "40", "--watch", "Canvas/Balances/Coins/Value"}, {{"steps", steps}}), 0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "QV_MissionSelectionData");
+    EXPECT_EQ(settings()["coins"], 0) << "the daily reward's 100 coins paid for the character";
+    EXPECT_EQ(settings()["UnlockedPlayer1"], "Purchased");
+    EXPECT_EQ(settings()["selectedPlayer"], 1);
+    EXPECT_EQ(settings()["ChoosenCharacter"], 1);
+    EXPECT_EQ(settings()["selectedBird"], 0);
+}
+
 TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
     json steps = firstRunIntoTheMenu();
     for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}}, json{{"at", 17.0}, {"press", "Canvas/Next"}},
-          json{{"at", 24.0}, {"press", "Canvas/Next"}},
+         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+          json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+          json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
+          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
           json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode2"}}, json{{"at", 40.0}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;

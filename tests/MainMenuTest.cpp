@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -400,6 +401,29 @@ UiRect screenBounds(Object& model) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// The screen rectangle around the pictures (sprites) of a 3D object tree seen through the main camera.
+UiRect spriteBounds(Object& root) {
+    Camera* camera = Camera::main();
+    glm::vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    for (SpriteRenderer* s : root.getComponentsInChildren<SpriteRenderer>()) {
+        const glm::mat4 world = s->transform().localToWorldMatrix();
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 corner((i & 1 ? 0.5f : -0.5f) * s->size.x, (i & 2 ? 0.5f : -0.5f) * s->size.y,
+                                   0.0f);
+            const glm::vec3 p = camera->worldToScreenPoint(glm::vec3(world * glm::vec4(corner, 1.0f)));
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool within(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
 const std::vector<glm::ivec2> kScreens = {{1280, 720}, {720, 1280}};
 } // namespace
 
@@ -506,5 +530,139 @@ TEST_F(ScreenLayoutTest, AdCountdownCoversNothingInTheOpenWorld) {
         const std::vector<Widget> widgets = shownWidgets(screen, {at("AdsService"), at("AdCountdown")});
         EXPECT_GE(widgets.size(), 3u);
         expectClear("ad countdown", display->getComponent<RectTransform>()->screenRect(), widgets, screen);
+    }
+}
+
+// The character and bird screens (selection and customisation) and the main menu's prize wheel at
+// 1280x720 and 720x1280: every button lies inside the screen and takes its touch, no two widgets of a
+// view overlap (but a widget and what it holds), the top banners' corners stay free, and the shown
+// model or the wheel covers no widget; the rectangle banner shown beside the wheel covers none either.
+TEST_F(ScreenLayoutTest, RosterScreensAndTheWheelKeepEverythingInView) {
+    struct View {
+        std::string name;
+        std::string scene;
+        std::function<void()> open;
+        std::vector<std::string> roots; // the widgets of the view
+        std::function<Object*()> model; // the 3D thing that must cover no widget; null for none
+    };
+    const auto page = [](const char* screenOp, int index) {
+        return [screenOp, index] { Ops::call(*at("Screen")->getComponent(screenOp), "UpdatePlayer", index); };
+    };
+    const auto shownModel = [](const char* group) {
+        return [group]() -> Object* {
+            for (size_t i = 0; i < at(group)->childCount(); ++i)
+                if (at(group)->child(i)->activeSelf()) return at(group)->child(i);
+            return nullptr;
+        };
+    };
+    const std::vector<std::string> selection = {"Canvas/Selection", "Canvas/Balances"};
+    const std::vector<View> views = {
+        {"characters, unlocked", "QV_SelectPlayers", page("QV_SelectPlayers", 0), selection,
+         shownModel("Showcase/Characters")},
+        {"characters, locked", "QV_SelectPlayers", page("QV_SelectPlayers", 3), selection,
+         shownModel("Showcase/Characters")},
+        {"characters, last", "QV_SelectPlayers", page("QV_SelectPlayers", 8), selection,
+         shownModel("Showcase/Characters")},
+        {"no cash",
+         "QV_SelectPlayers",
+         [] { at("Canvas/NoCash")->setActive(true); },
+         {"Canvas/NoCash"},
+         nullptr},
+        {"customise",
+         "QV_SelectPlayers",
+         [this] { press("Canvas/Selection/Customise"); },
+         {"Canvas/Customize", "Canvas/Balances"},
+         nullptr},
+        {"customise, tyres",
+         "QV_SelectPlayers",
+         [this] {
+             press("Canvas/Selection/Customise");
+             press("Canvas/Customize/Tabs/TabTyres");
+             press("Canvas/Customize/TyreBar/Item2");
+         },
+         {"Canvas/Customize", "Canvas/Balances"},
+         nullptr},
+        {"customise, bought",
+         "QV_SelectPlayers",
+         [this] {
+             press("Canvas/Selection/Customise");
+             at("Canvas/Customize/Done")->setActive(true);
+         },
+         {"Canvas/Customize/Done"},
+         nullptr},
+        {"birds, unlocked", "QV_SelectBirds", page("QV_SelectBirds", 0), selection,
+         shownModel("Showcase/Birds")},
+        {"birds, locked", "QV_SelectBirds", page("QV_SelectBirds", 2), selection,
+         shownModel("Showcase/Birds")},
+        {"birds, last", "QV_SelectBirds", page("QV_SelectBirds", 4), selection, shownModel("Showcase/Birds")},
+        {"loading",
+         "QV_SelectBirds",
+         [] { at("Canvas/Loading")->setActive(true); },
+         {"Canvas/Loading"},
+         nullptr},
+        {"prize wheel",
+         "QV_GameMenu",
+         [this] { press("Canvas/WheelButton"); },
+         {"Canvas/SpinWheel"},
+         [] { return at("PrizeWheel/Frame"); }},
+    };
+    for (const View& v : views) {
+        for (const glm::ivec2 screen : kScreens) {
+            SCOPED_TRACE(where(v.name, screen));
+            Input::setScreenSize(screen.x, screen.y);
+            load(v.scene);
+            frames(2);
+            v.open();
+            runFor(1.0); // glides and eases settle
+            std::vector<Widget> widgets;
+            int buttons = 0;
+            for (const std::string& r : v.roots) {
+                Object* root = at(r);
+                ASSERT_TRUE(root && root->activeInHierarchy()) << r;
+                for (const Widget& w : shownWidgets(screen, {at("AdsService")}))
+                    if (within(at(w.path), root)) widgets.push_back(w);
+                for (auto* b : root->getComponentsInChildren<PointerTarget>()) {
+                    const UiRect rect = b->object().getComponent<RectTransform>()->screenRect();
+                    EXPECT_GE(rect.x, 0.0f) << b->object().path();
+                    EXPECT_GE(rect.y, 0.0f) << b->object().path();
+                    EXPECT_LE(rect.x + rect.width, screen.x + 0.01f) << b->object().path();
+                    EXPECT_LE(rect.y + rect.height, screen.y + 0.01f) << b->object().path();
+                    EXPECT_EQ(UiEvents::hitTest(rect.center()).target, b) << b->object().path();
+                    ++buttons;
+                }
+            }
+            EXPECT_GT(widgets.size(), 0u);
+            for (size_t i = 0; i < widgets.size(); ++i)
+                for (size_t j = i + 1; j < widgets.size(); ++j) {
+                    const Object* a = at(widgets[i].path);
+                    const Object* b = at(widgets[j].path);
+                    if (within(a, b) || within(b, a)) continue;
+                    EXPECT_FALSE(overlap(widgets[i].rect, widgets[j].rect))
+                        << widgets[i].path << " " << str(widgets[i].rect) << " and " << widgets[j].path << " "
+                        << str(widgets[j].rect);
+                }
+            const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+            expectClear("top-left banner", UiRect{0, h - 50, 320, 50}, widgets, screen);
+            expectClear("top-right banner", UiRect{w - 320, h - 50, 320, 50}, widgets, screen);
+            if (v.model) {
+                Object* model = v.model();
+                ASSERT_NE(model, nullptr);
+                const UiRect r = model->getComponentsInChildren<SpriteRenderer>().empty()
+                                     ? screenBounds(*model)
+                                     : spriteBounds(*model);
+                EXPECT_GT(r.width, 0.0f);
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+                    << "the model or wheel is cut off: " << str(r);
+                expectClear("the model or wheel", r, widgets, screen);
+            }
+            if (v.scene == "QV_GameMenu") {
+                runFor(1.5); // the banners are made and loaded
+                ASSERT_EQ(Settings::getInt(StoredKeys::onamb), 1);
+                const std::vector<Image*> shown = at("AdBanners")->getComponentsInChildren<Image>();
+                ASSERT_EQ(shown.size(), 1u);
+                expectClear("the rectangle banner", shown.front()->rectTransform()->screenRect(), widgets,
+                            screen);
+            }
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 
 #include <climits>
+#include <set>
 
 using engine::Settings;
 
@@ -46,7 +47,7 @@ TEST_F(PlayerProfileTest, PropertiesReadTheirDefaultAndWriteTheirKey) {
     EXPECT_EQ(profile().CurrentPlayer, 2);
 }
 
-TEST_F(PlayerProfileTest, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
+TEST_F(PlayerProfileTest, CompositeKeysJoinDecimalNumbersAndNeverMeet) {
     const std::pair<std::string, std::string> cases[] = {
         {StoredKeys::UnlockedPlayer(1), "UnlockedPlayer1"},
         {StoredKeys::UnlockedPlayer(12), "UnlockedPlayer12"},
@@ -54,10 +55,21 @@ TEST_F(PlayerProfileTest, CompositeKeysJoinDecimalNumbersWithoutSeparator) {
         {StoredKeys::PlayerColor(3), "PlayerColor3playerStats"},
         {StoredKeys::PlayerDecals(16), "PlayerDecals16"},
         {StoredKeys::tyrePurchased(4, 2), "tyrePurchased42"},
+        {StoredKeys::colorPurchased(3, 4), "colorPurchased34"},
+        {StoredKeys::colorPurchased(1, 12), "colorPurchased112"},
+        // Characters past 9 are followed by a separator, so that they do not meet the keys above.
+        {StoredKeys::colorPurchased(11, 2), "colorPurchased11_2"},
+        {StoredKeys::spoilerPurchased(12, 0), "spoilerPurchased12_0"},
+        {StoredKeys::decalsPurchased(-1, 2), "decalsPurchased-1_2"},
         {StoredKeys::oneTime, "1time"},
     };
     for (const auto& [key, expected] : cases)
         EXPECT_EQ(key, expected);
+
+    std::set<std::string> keys;
+    for (int id = -2; id <= 120; ++id)
+        for (int item = 0; item <= 120; ++item)
+            EXPECT_TRUE(keys.insert(StoredKeys::tyrePurchased(id, item)).second) << id << " " << item;
 }
 
 // Balances saturate: adding stops at the largest int, taking away stops at 0, and a balance already
@@ -196,7 +208,7 @@ TEST_F(MusicPlayerTest, TheFirstPlayerWinsAndKeepsItsMusic) {
     // The selection screens click through the kept player.
     load("QV_SelectPlayers");
     frames(1);
-    press("Canvas/Next");
+    press("Canvas/Selection/Next");
     EXPECT_EQ(AudioDevice::playCount("Click"), 2);
     EXPECT_EQ(AudioDevice::playCount("GameplayMusic"), 1);
 }

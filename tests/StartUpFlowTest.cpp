@@ -266,11 +266,11 @@ class MenuRoadTest : public GameScenesFixture {};
 TEST_F(MenuRoadTest, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScreen) {
     load("QV_SelectPlayers");
     frames(1);
-    press("Canvas/Next");
-    frames(3);
+    press("Canvas/Selection/Play");
+    runFor(5.2);
     ASSERT_EQ(scene(), "QV_SelectBirds");
-    press("Canvas/Next");
-    frames(3);
+    press("Canvas/Selection/Play");
+    runFor(5.2);
     ASSERT_EQ(scene(), "QV_MissionSelectionData");
     press("Canvas/ModeSelection/Mode1");
     press("Canvas/LevelSelection/Levels/1");

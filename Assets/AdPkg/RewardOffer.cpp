@@ -4,13 +4,17 @@
 #include "engine/core/Log.h"
 
 void RewardOffer::run(std::function<void()> grant, bool withInterstitial) {
+    run(nullptr, std::move(grant), withInterstitial);
+}
+
+void RewardOffer::run(engine::Component* owner, std::function<void()> grant, bool withInterstitial) {
     AdsManager* ads = AdsManager::instance.get();
     if (!ads) {
         engine::Log::warning("RewardOffer: no ads service in this run; the offer is not shown");
         return;
     }
     if (ads->isAdRewardedVideoAvailable()) {
-        ads->ShowRewardedAD(std::move(grant));
+        ads->ShowRewardedAD(owner, std::move(grant));
     } else if (withInterstitial && ads->IsIntertitialAvaliable()) {
         ads->showadDirect();
         grant();

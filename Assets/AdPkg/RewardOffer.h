@@ -2,6 +2,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Component;
+}
+
 // The reward offer every ad-earned grant goes through: a rewarded ad when one is available (the
 // ads service runs the grant once the reward is earned), else an interstitial shown at once with
 // the grant given at once, else the ads service's no-ad message panel.
@@ -9,6 +13,8 @@ class RewardOffer {
 public:
     // `withInterstitial` false leaves out the interstitial branch (rewarded ad, else the message).
     static void run(std::function<void()> grant, bool withInterstitial = true);
+    // The same for a grant that belongs to `owner`: a grant that arrives after its owner is gone is dropped.
+    static void run(engine::Component* owner, std::function<void()> grant, bool withInterstitial = true);
     // Finishes a grant: the reward panel with its text.
     static void showReward(const std::string& text);
 };

@@ -7,8 +7,10 @@
 // are three different keys.
 //
 // Composite keys join a fixed text and decimal numbers without separator or leading zeros
-// (UnlockedPlayer(12) is "UnlockedPlayer12"). With two numbers, different pairs can give the same
-// key (1 and 13, 11 and 3); they stay distinct only while the second number has one digit.
+// (UnlockedPlayer(12) is "UnlockedPlayer12"). Keys of two numbers (a character and an item) keep that
+// form for characters 0 to 9, so the settings stored so far keep their keys ("colorPurchased34"); a
+// character of more digits (or below 0) is followed by a '_' ("colorPurchased11_2"), so that no two
+// pairs share a key (character 1 with item 12 is "colorPurchased112", character 11 with item 2 is not).
 struct StoredKeys {
     // Profile (QV_HiddenData)
     static constexpr const char* coins = "coins";                   // int, 0
@@ -89,10 +91,16 @@ struct StoredKeys {
     static std::string PlayerSpoilers(int id) { return join("PlayerSpoilers", id); } // int, absent = none
     static std::string PlayerDecals(int id) { return join("PlayerDecals", id); }     // int, absent = none
     // int, 0: 2 = that item bought for character id
-    static std::string colorPurchased(int id, int item) { return join(join("colorPurchased", id), item); }
-    static std::string tyrePurchased(int id, int item) { return join(join("tyrePurchased", id), item); }
-    static std::string spoilerPurchased(int id, int item) { return join(join("spoilerPurchased", id), item); }
-    static std::string decalsPurchased(int id, int item) { return join(join("decalsPurchased", id), item); }
+    static std::string colorPurchased(int id, int item) { return join("colorPurchased", id, item); }
+    static std::string tyrePurchased(int id, int item) { return join("tyrePurchased", id, item); }
+    static std::string spoilerPurchased(int id, int item) { return join("spoilerPurchased", id, item); }
+    static std::string decalsPurchased(int id, int item) { return join("decalsPurchased", id, item); }
 
     static std::string join(const std::string& prefix, int n) { return prefix + std::to_string(n); }
+    // A character and an item: see the head of this file.
+    static std::string join(const std::string& prefix, int id, int item) {
+        std::string key = join(prefix, id);
+        if (id < 0 || id > 9) key += '_';
+        return key.append(std::to_string(item));
+    }
 };

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace Talmereth {
+
+// A peg on the prize wheel's rim: it ticks when it hits the pointer.
+class DotForSound : public engine::Behaviour {
+public:
+    void onCollisionEnter2D(const engine::Collision2D& collision) override;
+
+    // The pointer was hit.
+    void pointerHit();
+};
+
+} // namespace Talmereth
