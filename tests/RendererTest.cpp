@@ -7,6 +7,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/SpriteLibrary.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <stb_image.h>
 #include <string>
 
@@ -643,3 +645,29 @@ TEST_F(RenderTest, RegisteredPicturesAreMadeInTheLibraryThatIsAskedForThem) {
 }
 
 } // namespace
+
+TEST_F(RenderTest, InterfaceMeshesAddTheirLightAndShowTheirPicture) {
+    begin({0, 0, 1, 1});
+    auto quad = [](float x, float y, float s, glm::vec4 colour) {
+        return std::vector<Renderer::Vertex2D>{{{x, y}, colour, {0, 1}},
+                                               {{x + s, y}, colour, {1, 1}},
+                                               {{x + s, y + s}, colour, {1, 0}},
+                                               {{x, y + s}, colour, {0, 0}}};
+    };
+    const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    // Red added to the blue beneath gives magenta; blended at full alpha it would hide the blue.
+    renderer->drawMesh2D(quad(10, 10, 30, {1, 0, 0, 1}), indices, nullptr, Renderer::Blend::Additive);
+    renderer->drawMesh2D(quad(50, 10, 30, {1, 0, 0, 1}), indices);
+    // A picture on a mesh follows its texture coordinates: a checker board shows both of its colours.
+    const auto checker = renderer->pictures().get("checker");
+    ASSERT_TRUE(checker);
+    renderer->drawMesh2D(quad(90, 10, 60, {1, 1, 1, 1}), indices, checker.get());
+    renderer->endFrame();
+    const std::vector<uint8_t> image = renderer->readPixels();
+    EXPECT_EQ(pixel(image, 25, 25), glm::ivec4(255, 0, 255, 255));
+    EXPECT_EQ(pixel(image, 65, 25), glm::ivec4(255, 0, 0, 255));
+    std::set<int> shades;
+    for (int x = 92; x < 148; x += 3)
+        shades.insert(pixel(image, x, 40).g / 32);
+    EXPECT_GE(shades.size(), 2u);
+}

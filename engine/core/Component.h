@@ -26,6 +26,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled, on an object that is active in a loaded scene.
     bool isActiveAndEnabled() const { return live_; }
+    // The entry points its class overrides (Behaviour::EntryBits; 0 for plain components).
+    uint32_t entryMask() const { return entryMask_; }
 
     template <class T> T* getComponent() const;
     // The entry points its class overrides (Behaviour::EntryBits; 0 for other components).

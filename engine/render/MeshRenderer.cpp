@@ -20,6 +20,7 @@ void MeshRenderer::fields(Fields& f) {
     f("textureScale", textureScale);
     f("castShadows", castShadows);
     f("lit", lit);
+    f("material", material);
 }
 
 void MeshRenderer::onEnable() {
@@ -36,6 +37,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() {
 
 Model* MeshRenderer::model() {
     if (!isModel()) return nullptr;
+    if (shape == MeshShape::Custom) return modelShape_ == MeshShape::Custom ? model_.get() : nullptr;
     if (!model_ || modelShape_ != shape) {
         modelShape_ = shape;
         model_ = std::make_unique<Model>(shape == MeshShape::Runner ? MeshFactory::runner()
@@ -45,14 +47,43 @@ Model* MeshRenderer::model() {
     return model_.get();
 }
 
-Material MeshRenderer::material() const {
+void MeshRenderer::setModel(Model model) {
+    shape = modelShape_ = MeshShape::Custom;
+    model_ = std::make_unique<Model>(std::move(model));
+}
+
+Material MeshRenderer::surface() const {
     Material m;
-    m.colour = color.vec();
-    m.textureOffset = textureOffset;
-    m.textureScale = textureScale;
+    const SharedMaterial* shared = material.material.get();
+    m.colour = shared ? shared->color.vec() : color.vec();
+    m.textureOffset = shared ? shared->textureOffset : textureOffset;
+    m.textureScale = shared ? shared->textureScale : textureScale;
     m.lit = lit;
     m.castsShadows = castShadows;
     return m;
+}
+
+const std::string& MeshRenderer::textureName() const {
+    return material ? material->texture : texture;
+}
+
+Color MeshRenderer::tint() const {
+    return material ? material->color : color;
+}
+
+void MeshRenderer::detachMaterial() {
+    if (!material) return;
+    color = material->color;
+    texture = material->texture;
+    textureOffset = material->textureOffset;
+    textureScale = material->textureScale;
+    material = {};
+}
+
+glm::vec2* MeshRenderer::textureOffsetOf(std::string_view property) {
+    if (property != "_MainTex" && property != "_BaseMap") return nullptr;
+    detachMaterial();
+    return &textureOffset;
 }
 
 } // namespace engine

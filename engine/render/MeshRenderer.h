@@ -4,16 +4,19 @@
 #include "engine/core/EnumNames.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
+#include "engine/render/SharedMaterial.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 // Built-in shapes (sizes as in Primitive.h) and composed models (MeshFactory's runner, bird, vehicle).
-enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Runner, Bird, Vehicle };
+// Custom: a model its owner gives (setModel), such as a character rig's.
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Runner, Bird, Vehicle, Custom };
 
 // Draws a shape or a composed model at its object's transform. The fields are read every frame, so the
 // game may change the colour, the texture and its offset (scrolling) at run time. Models are drawn in
@@ -27,17 +30,33 @@ public:
     glm::vec2 textureScale{1.0f};
     bool castShadows = true;
     bool lit = true;
+    // A shared material: when set, its colour, picture, offset and scale are drawn instead of the
+    // renderer's own (a model is tinted by its colour), so changing it changes every renderer naming it.
+    MaterialRef material;
 
     void fields(Fields& f) override;
     void onEnable() override;
     void onDisable() override;
 
     // The composed model of a model shape, made on first use, whose parts (pivots) the game may turn;
-    // null for the built-in shapes.
+    // null for the built-in shapes (and for Custom before setModel).
     Model* model();
     bool isModel() const { return shape >= MeshShape::Runner; }
-    // The surface for the built-in shapes (the texture is set by the caller).
-    Material material() const;
+    // Draws this model (shape Custom from now on).
+    void setModel(Model model);
+    // The surface for the built-in shapes (the texture is set by the caller), with the shared material's
+    // values when there is one.
+    Material surface() const;
+    // The picture drawn: the shared material's when there is one, else `texture`.
+    const std::string& textureName() const;
+    // The colour a model is tinted with.
+    Color tint() const;
+    // Gives the renderer a material of its own: the shared material's values are copied into its own
+    // fields and it stops following the shared one (so changes from now on are its alone).
+    void detachMaterial();
+    // The texture offset of a picture by its shader property name: "_MainTex" and "_BaseMap" both name
+    // the one picture (the renderer's own, after detaching a shared material); null for other names.
+    glm::vec2* textureOffsetOf(std::string_view property);
 
     static const std::vector<MeshRenderer*>& allRenderers();
 
@@ -49,4 +68,4 @@ private:
 } // namespace engine
 
 ENGINE_ENUM_NAMES(engine::MeshShape, "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Runner",
-                  "Bird", "Vehicle");
+                  "Bird", "Vehicle", "Custom");

@@ -71,7 +71,8 @@ glm::mat4 OverlayPass::pixelMatrix() const {
     return glm::ortho(0.0f, static_cast<float>(frame_.x), static_cast<float>(frame_.y), 0.0f, -1.0f, 1.0f);
 }
 
-void OverlayPass::addItem(unsigned texture, std::span<const Vertex2D> triangles, bool plainRect) {
+void OverlayPass::addItem(unsigned texture, std::span<const Vertex2D> triangles, bool plainRect,
+                          Renderer::Blend blend) {
     if (triangles.empty()) return;
     const auto first = static_cast<uint32_t>(vertices_.size());
     glm::vec2 low(1e30f), high(-1e30f);
@@ -85,11 +86,12 @@ void OverlayPass::addItem(unsigned texture, std::span<const Vertex2D> triangles,
     items_.push_back({first, static_cast<uint32_t>(triangles.size()), texture,
                       VertexBatch::flatColoured(added), plainRect && !transformed_, currentScissor(),
                       Rect{low.x, low.y, high.x - low.x, high.y - low.y},
-                      static_cast<uint32_t>(occluders_.size())});
+                      static_cast<uint32_t>(occluders_.size()), blend});
 }
 
-void OverlayPass::addTriangles(const Texture* texture, std::span<const Vertex2D> triangles) {
-    addItem(VertexBatch::textureOf(texture), triangles, false);
+void OverlayPass::addTriangles(const Texture* texture, std::span<const Vertex2D> triangles,
+                               Renderer::Blend blend) {
+    addItem(VertexBatch::textureOf(texture), triangles, false, blend);
 }
 
 void OverlayPass::addOccluder(Rect r) {
@@ -271,6 +273,7 @@ void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats) {
         unsigned texture;
         bool flat;
         std::optional<glm::ivec4> scissor;
+        Renderer::Blend blend;
     };
     std::vector<Draw> draws;
     drawn_.clear();
@@ -280,8 +283,8 @@ void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats) {
         const auto count = static_cast<uint32_t>(drawn_.size()) - first;
         if (count == 0) continue;
         if (draws.empty() || draws.back().texture != item.texture || draws.back().flat != item.flat ||
-            draws.back().scissor != item.scissor)
-            draws.push_back({first, 0, item.texture, item.flat, item.scissor});
+            draws.back().scissor != item.scissor || draws.back().blend != item.blend)
+            draws.push_back({first, 0, item.texture, item.flat, item.scissor, item.blend});
         draws.back().count += count;
     }
     gl::Disable(GL_DEPTH_TEST);
@@ -297,6 +300,7 @@ void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats) {
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
+        BlendedPass::setBlend(d.blend);
         batch.draw(d.texture, d.flat, d.first, d.count);
         ++stats.drawCalls;
     }

@@ -33,8 +33,10 @@ public:
     // Starts a frame of this many pixels: nothing queued, no clip, no transform.
     void begin(glm::ivec2 frame);
 
-    // Triangles (three vertices each); without a texture, the vertex colours alone.
-    void addTriangles(const Texture* texture, std::span<const Vertex2D> triangles);
+    // Triangles (three vertices each); without a texture, the vertex colours alone. Additive ones add their
+    // light to what is beneath (and hide nothing).
+    void addTriangles(const Texture* texture, std::span<const Vertex2D> triangles,
+                      Renderer::Blend blend = Renderer::Blend::Alpha);
     // A rectangle showing the uv rectangle (u0, v0, u1, v1) of the texture.
     void addRect(const Rect& rect, const Texture* texture, const glm::vec4& colour, const glm::vec4& uv);
     void addFilled(const Rect& rect, const Texture* texture, const glm::vec4& colour, Renderer::Fill fill,
@@ -63,12 +65,14 @@ private:
         std::optional<glm::ivec4> scissor; // x, y (from the bottom), width, height
         Rect bounds;                       // of its vertices
         uint32_t occludersBefore;          // occluders added before it (and its own), which cannot cover it
+        Renderer::Blend blend = Renderer::Blend::Alpha;
     };
 
     std::optional<glm::ivec4> currentScissor() const;
     // Frame pixels (y down) to clip space.
     glm::mat4 pixelMatrix() const;
-    void addItem(unsigned texture, std::span<const Vertex2D> triangles, bool plainRect);
+    void addItem(unsigned texture, std::span<const Vertex2D> triangles, bool plainRect,
+                 Renderer::Blend blend = Renderer::Blend::Alpha);
     // The opaque part `r` of the item just added hides what lies beneath it.
     void addOccluder(Rect r);
     static Vertex2D rectVertex(const Rect& r, const glm::vec4& uv, const glm::vec4& colour, glm::vec2 p);

@@ -3,14 +3,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/LiveSet.h"
+#include "engine/render/TextureLibrary.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -46,6 +49,11 @@ void ParticleSystem::fields(Fields& f) {
     f("additive", additive);
     f("sortingOrder", sortingOrder);
     f("randomSeed", randomSeed);
+    f("texture", texture);
+    if (f.reading() && !texture.empty() && !TextureLibrary::known(texture))
+        f.fail("there is no texture named \"" + texture + "\"");
+    f("textureSheet", textureSheet);
+    f("scalingMode", scalingMode);
 }
 
 void ParticleSystem::ops(Ops& o) {
@@ -83,6 +91,25 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::clear() {
     particles_.clear();
+}
+
+void ParticleSystem::stopWithChildren(bool clearParticles) {
+    for (ParticleSystem* ps : object().getComponentsInChildren<ParticleSystem>(true))
+        ps->stop(clearParticles);
+}
+
+void ParticleSystem::setBurst(int index, float time, int count) {
+    if (index < 0 || index > 1023) return;
+    if (static_cast<int>(bursts.size()) <= index)
+        bursts.resize(static_cast<size_t>(index) + 1, ParticleBurst{0.0f, 0});
+    bursts[static_cast<size_t>(index)] = ParticleBurst{time, std::max(0, count)};
+}
+
+Color ParticleSystem::currentColor(const Particle& p) const {
+    Color c = p.color;
+    if (fadeOut && p.startLifetime > 0.0f)
+        c.a *= std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+    return c;
 }
 
 int ParticleSystem::effectiveMaxParticles() const {
@@ -184,7 +211,18 @@ void ParticleSystem::setParticles(std::span<const Particle> particles) {
 }
 
 glm::mat4 ParticleSystem::simulationToWorld() const {
-    return simulateInWorldSpace ? glm::mat4(1.0f) : transform().localToWorldMatrix();
+    if (simulateInWorldSpace) return glm::mat4(1.0f);
+    const Transform& t = transform();
+    switch (scalingMode) {
+    case ParticleScaling::Hierarchy:
+        return t.localToWorldMatrix();
+    case ParticleScaling::Local:
+        return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+               glm::scale(glm::mat4(1.0f), t.localScale);
+    case ParticleScaling::Shape:
+        break;
+    }
+    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
 } // namespace engine

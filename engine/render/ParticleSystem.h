@@ -1,14 +1,21 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/Particle.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticleTextureSheet.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
+
+// How a system that simulates in its object's space takes the scales of its object: with every parent's
+// (Hierarchy), with its own only (Local), or not at all (Shape).
+enum class ParticleScaling { Hierarchy, Local, Shape };
 
 // Emits and moves particles, drawn as camera-facing dots. A cycle lasts `duration` seconds of game
 // time (repeating when looping): particles come at `emissionRate` per second and in the bursts, leave
@@ -37,7 +44,10 @@ public:
     bool fadeOut = true;              // alpha falls to 0 over each particle's life
     bool additive = false;
     int sortingOrder = 0;
-    int randomSeed = 0; // 0: a different run each play
+    int randomSeed = 0;  // 0: a different run each play
+    std::string texture; // the picture on each particle (TextureLibrary); "" for soft round dots
+    ParticleTextureSheet textureSheet;
+    ParticleScaling scalingMode = ParticleScaling::Hierarchy;
 
     void fields(Fields& f) override;
     void ops(Ops& o) override;
@@ -49,7 +59,12 @@ public:
     void play();
     // Stops emitting; the live particles play out, or vanish with `clear`.
     void stop(bool clear = false);
+    // Stops this system and every system on the objects below it (switched off ones too).
+    void stopWithChildren(bool clear = false);
     void clear();
+    // Sets burst `index` (adding bursts of no particles up to it), as a game sets a burst's count at
+    // run time.
+    void setBurst(int index, float time, int count);
     // Emits `count` particles now (within the maximum).
     void emit(int count);
     // True from play() until stop(), or until a cycle that does not loop has ended and its particles died.
@@ -70,6 +85,10 @@ public:
     int effectiveMaxParticles() const;
     // Particles in world space, for drawing.
     glm::mat4 simulationToWorld() const;
+    // A particle's colour as drawn now (its colour, faded out with its age when fadeOut).
+    Color currentColor(const Particle& p) const;
+    // The part of the picture a particle shows now (u0, v0, u1, v1): its tile of the texture sheet.
+    glm::vec4 textureRect(const Particle& p) const { return textureSheet.rectOf(p); }
 
     static const std::vector<ParticleSystem*>& allSystems();
 
@@ -86,3 +105,5 @@ private:
 };
 
 } // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ParticleScaling, "Hierarchy", "Local", "Shape");

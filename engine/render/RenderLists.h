@@ -1,14 +1,24 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
-// The live instances of each drawn component type of an engine (read through LiveSet<T>).
+class SharedMaterial;
+
+// The live instances of each drawn component type of an engine (read through LiveSet<T>), and the
+// engine's shared materials (read through SharedMaterial::get).
 class RenderLists {
 public:
+    std::map<std::string, std::shared_ptr<SharedMaterial>, std::less<>> materials;
+    std::shared_ptr<const nlohmann::json> materialFile; // the game's material file, once read
+    bool materialFileRead = false;
+
     template <class T> std::vector<T*>& of() {
         auto& slot = lists_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_unique<List<T>>();

@@ -267,7 +267,7 @@ void Renderer::drawBillboards(std::span<const Billboard> billboards, const Textu
         const glm::vec3 r = (right * std::cos(a) - up * std::sin(a)) * h;
         const glm::vec3 u = (up * std::cos(a) + right * std::sin(a)) * h;
         addQuad(m.vertices, {b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u},
-                {0, 0, 1, 1}, b.colour);
+                b.uv, b.colour);
     }
     m.queueVertices(texture ? texture : &m.dot, blend, sortingOrder,
                     total / static_cast<float>(billboards.size()));
@@ -355,7 +355,7 @@ glm::vec2 Renderer::measureText(std::string_view text, const TextStyle& style, f
 }
 
 void Renderer::drawMesh2D(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices,
-                          const Texture* texture) {
+                          const Texture* texture, Blend blend) {
     std::vector<Vertex2D> triangles;
     triangles.reserve(indices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -367,7 +367,7 @@ void Renderer::drawMesh2D(std::span<const Vertex2D> vertices, std::span<const ui
         for (size_t k = 0; k < 3; ++k)
             triangles.push_back(vertices[indices[i + k]]);
     }
-    impl_->overlay.addTriangles(texture, triangles);
+    impl_->overlay.addTriangles(texture, triangles, blend);
 }
 
 void Renderer::pushClip(const Rect& rect) {

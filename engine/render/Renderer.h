@@ -64,8 +64,9 @@ public:
     struct Billboard {
         glm::vec3 position{0.0f};
         glm::vec4 colour{1.0f};
-        float size = 1.0f;     // width in world units
-        float rotation = 0.0f; // degrees, clockwise on screen
+        float size = 1.0f;                    // width in world units
+        float rotation = 0.0f;                // degrees, clockwise on screen
+        glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // the part of the texture shown (u0, v0, u1, v1)
     };
     // A point of a camera-facing ribbon (line renderers, trails).
     struct LinePoint {
@@ -155,9 +156,10 @@ public:
     void drawText(std::string_view text, const Rect& rect, const TextStyle& style);
     // Size in pixels the text takes (wrapped at wrapWidth when > 0).
     glm::vec2 measureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f);
-    // Triangles given by indices into the vertices (three per triangle).
+    // Triangles given by indices into the vertices (three per triangle), blended over what is beneath
+    // or added to it.
     void drawMesh2D(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices,
-                    const Texture* texture = nullptr);
+                    const Texture* texture = nullptr, Blend blend = Blend::Alpha);
     // Later overlay draws are clipped to the rectangle (within the enclosing clip) until popClip.
     void pushClip(const Rect& rect);
     void popClip();

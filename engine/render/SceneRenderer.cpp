@@ -82,29 +82,27 @@ void drawMeshes(Renderer& renderer, TextureLibrary& library) {
     for (MeshRenderer* m : MeshRenderer::allRenderers()) {
         const glm::mat4 world = m->transform().localToWorldMatrix();
         if (Model* model = m->model()) {
-            renderer.drawModel(*model, world, m->color.vec());
+            renderer.drawModel(*model, world, m->tint().vec());
             continue;
         }
-        Material material = m->material();
-        material.texture = picture(library, m->texture, *m);
+        if (m->shape == MeshShape::Custom) continue; // no model given yet
+        Material material = m->surface();
+        material.texture = picture(library, m->textureName(), *m);
         renderer.drawPrimitive(primitiveOf(m->shape), world, material);
     }
 }
 
-void drawParticles(Renderer& renderer) {
+void drawParticles(Renderer& renderer, TextureLibrary& library) {
     std::vector<Renderer::Billboard> billboards;
     for (const ParticleSystem* ps : ParticleSystem::allSystems()) {
         if (ps->particles().empty()) continue;
         const glm::mat4 toWorld = ps->simulationToWorld();
         billboards.clear();
-        for (const Particle& p : ps->particles()) {
-            glm::vec4 colour = p.color.vec();
-            if (ps->fadeOut && p.startLifetime > 0.0f)
-                colour.a *= std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
-            billboards.push_back(
-                {glm::vec3(toWorld * glm::vec4(p.position, 1.0f)), colour, p.size, p.rotation});
-        }
-        renderer.drawBillboards(billboards, nullptr,
+        for (const Particle& p : ps->particles())
+            billboards.push_back({glm::vec3(toWorld * glm::vec4(p.position, 1.0f)), ps->currentColor(p).vec(),
+                                  p.size, p.rotation, ps->textureRect(p)});
+        const std::shared_ptr<const Texture> texture = picture(library, ps->texture, *ps);
+        renderer.drawBillboards(billboards, texture.get(),
                                 ps->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha,
                                 ps->sortingOrder);
     }
@@ -181,7 +179,7 @@ void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
     renderer.setCamera(camera->view(glm::vec2(pixelSize)));
     renderer.setLights(gatherLights());
     drawMeshes(renderer, library);
-    drawParticles(renderer);
+    drawParticles(renderer, library);
     drawTrailsAndLines(renderer);
     drawTextsAndSprites(renderer, library);
     drawPhysicsDebug(renderer);

@@ -134,8 +134,10 @@ void UiRenderer::drawObject(Frame& f, Object& o) {
             std::vector<Renderer::Vertex2D> vertices;
             vertices.reserve(mesh->vertices.size());
             for (const MeshGraphic::Vertex& v : mesh->vertices)
-                vertices.push_back({f.pixels(origin + v.position), v.color.vec() * colour, {0.0f, 0.0f}});
-            f.renderer.drawMesh2D(vertices, mesh->indices);
+                vertices.push_back({f.pixels(origin + v.position), v.color.vec() * colour, v.uv});
+            f.renderer.drawMesh2D(vertices, mesh->indices,
+                                  mesh->sprite.empty() ? nullptr : sprites_.get(mesh->sprite),
+                                  mesh->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha);
         }
     }
 

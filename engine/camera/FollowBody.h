@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/camera/CameraStage.h"
+#include "engine/core/EnumNames.h"
+
+namespace engine {
+
+// In which axes a follow offset and its damping are read: the world's, the target's heading only, or
+// the target's whole rotation.
+enum class FollowBinding { World, TargetYaw, Target };
+
+// Keeps the camera at a fixed offset from the rig's follow target, closing the gap on each axis with its
+// own damping (seconds to close 99 % of it; 0 follows at once).
+class FollowBody : public CameraBody {
+public:
+    glm::vec3 followOffset{0.0f, 2.0f, -10.0f};
+    float xDamping = 1.0f;
+    float yDamping = 1.0f;
+    float zDamping = 1.0f;
+    FollowBinding binding = FollowBinding::World;
+
+    void fields(Fields& f) override;
+    glm::vec3 place(const CameraRig& rig, const glm::vec3& position, const glm::quat& rotation, float dt,
+                    bool snap) override;
+};
+
+} // namespace engine
+
+ENGINE_ENUM_NAMES(engine::FollowBinding, "World", "TargetYaw", "Target");

@@ -1,0 +1,197 @@
+#include "EngineFixture.h"
+
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraRigs.h"
+#include "engine/camera/EarthquakeEffect.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+class CameraRigTest : public EngineFixture {
+protected:
+    Object* player = nullptr;
+    Camera* camera = nullptr;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Object* cam = Object::create("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->addComponent<Camera>();
+        player = Object::create("Player");
+    }
+    CameraRig* rig(const char* name, int priority) {
+        Object* o = Object::create(name);
+        auto* r = o->addComponent<CameraRig>();
+        r->priority = priority;
+        r->follow = player;
+        r->lookAt = player;
+        return r;
+    }
+    void seconds(double s, double fps) { frames(static_cast<int>(std::lround(s * fps)), 1.0 / fps); }
+};
+
+TEST_F(CameraRigTest, TheFollowBodysDampingConvergesAlikeAtAnyFrameRate) {
+    for (double fps : {30.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        player->transform().setPosition({0, 0, 0});
+        CameraRig* r = rig("Follow", 10);
+        r->blendTime = 0.0f; // a cut from the rig of the run before
+        auto* body = r->addStage<FollowBody>();
+        body->followOffset = {0, 2, -10};
+        frames(1, 1.0 / fps); // a rig coming alive cuts to its place
+        EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(0, 2, -10)), 1e-5f);
+        player->transform().setPosition({10, 0, 0});
+        seconds(0.5, fps);
+        // Damping 1 s closes 99 % of a gap in a second, 90 % in half of it.
+        EXPECT_NEAR(camera->transform().position().x, 9.0f, 2e-3f);
+        seconds(0.5, fps);
+        EXPECT_NEAR(camera->transform().position().x, 9.9f, 2e-3f);
+        EXPECT_NEAR(camera->transform().position().y, 2.0f, 1e-4f);
+        // A forced pose is the rig's present state: it damps on from there, no lag from before.
+        r->forceCameraPosition({10, 2, -30}, glm::quat(1, 0, 0, 0));
+        seconds(0.5, fps);
+        EXPECT_NEAR(camera->transform().position().z, -12.0f, 5e-3f);
+        // Nothing moves while the game is paused.
+        Time::setTimeScale(0.0f);
+        const glm::vec3 still = camera->transform().position();
+        player->transform().setPosition({50, 0, 0});
+        seconds(0.5, fps);
+        EXPECT_EQ(camera->transform().position(), still);
+        Time::setTimeScale(1.0f);
+        Object::destroy(&r->object());
+        frames(1, 1.0 / fps);
+    }
+}
+
+TEST_F(CameraRigTest, TheFramingBodyKeepsItsTargetInsideTheDeadZone) {
+    player->transform().setPosition({0, 0, 0});
+    CameraRig* r = rig("Framing", 10);
+    r->lookAt = nullptr; // the framing body does not turn the camera
+    r->object().transform().setPosition({0, 1, -20});
+    auto* body = r->addStage<FramingBody>();
+    body->cameraDistance = 10;
+    body->deadZoneWidth = 0.4f;
+    body->xDamping = body->yDamping = body->zDamping = 0.0f;
+    frames(1);
+    EXPECT_NEAR(camera->worldToViewportPoint(player->transform().position()).x, 0.5f, 1e-4f);
+    EXPECT_NEAR(camera->transform().position().z, -10.0f, 1e-4f);
+    const float startX = camera->transform().position().x;
+    // Within the zone the camera holds still; beyond it, it keeps the target on the zone's edge.
+    player->transform().setPosition({1, 0, 0});
+    frames(1);
+    EXPECT_NEAR(camera->transform().position().x, startX, 1e-5f);
+    for (int i = 0; i < 60; ++i) {
+        player->transform().translate({0.5f, 0, 0});
+        frames(1);
+        const float x = camera->worldToViewportPoint(player->transform().position()).x;
+        ASSERT_LE(x, 0.7f + 1e-4f) << i;
+        ASSERT_GE(x, 0.3f - 1e-4f) << i;
+    }
+    EXPECT_NEAR(camera->worldToViewportPoint(player->transform().position()).x, 0.7f, 1e-3f);
+    // Damped, it falls behind while the target runs and closes in once it stops.
+    body->xDamping = 0.5f;
+    for (int i = 0; i < 30; ++i) {
+        player->transform().translate({0.5f, 0, 0});
+        frames(1);
+    }
+    EXPECT_GT(camera->worldToViewportPoint(player->transform().position()).x, 0.7f);
+    runFor(1.0);
+    EXPECT_NEAR(camera->worldToViewportPoint(player->transform().position()).x, 0.7f, 2e-3f);
+    // Stages of a kind are found, replaced and removed.
+    EXPECT_EQ(r->stage<FollowBody>(), nullptr);
+    r->addStage<FollowBody>();
+    EXPECT_EQ(r->stage<FramingBody>(), nullptr);
+    r->removeStage<FollowBody>();
+    EXPECT_EQ(r->stage<FollowBody>(), nullptr);
+}
+
+TEST_F(CameraRigTest, TheLiveRigOfHighestPriorityDrivesTheCameraWithABlend) {
+    player->transform().setPosition({0, 0, 0});
+    CameraRig* low = rig("Low", 5);
+    low->addStage<FollowBody>()->followOffset = {0, 2, -10};
+    low->addStage<AimStage>();
+    low->lens.fieldOfView = 50;
+    CameraRig* high = rig("High", 20);
+    high->addStage<FollowBody>()->followOffset = {10, 2, 0};
+    high->addStage<AimStage>();
+    high->lens.fieldOfView = 70;
+    high->lens.dutch = 20;
+    high->blendTime = 1.0f;
+    high->object().setActive(false);
+    frames(1);
+    EXPECT_EQ(engine_->cameraRigs().liveRig(), low);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+    // Looking at the player from behind it.
+    EXPECT_LT(maths::angle(camera->transform().rotation(), maths::lookRotation({0, -2, 10})), 0.01f);
+    high->object().setActive(true);
+    runFor(0.5);
+    EXPECT_EQ(engine_->cameraRigs().liveRig(), high);
+    EXPECT_TRUE(engine_->cameraRigs().isBlending());
+    EXPECT_NEAR(camera->fieldOfView, 60.0f, 1.0f);
+    runFor(0.6);
+    EXPECT_FALSE(engine_->cameraRigs().isBlending());
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
+    EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(10, 2, 0)), 1e-4f);
+    // The dutch angle rolls the picture, not the rig's own object.
+    EXPECT_NEAR(maths::angle(camera->transform().rotation(), high->object().transform().rotation()), 20.0f,
+                0.01f);
+    // The main rig switched off: back to the other one.
+    high->object().setActive(false);
+    runFor(1.0);
+    EXPECT_EQ(engine_->cameraRigs().liveRig(), low);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+}
+
+TEST_F(CameraRigTest, ScenesGiveRigsTheirStagesAndTheNoiseShakesThePicture) {
+    const auto spec = nlohmann::json::parse(R"({"name": "Rig", "components": [{"type": "CameraRig",
+        "follow": "@Rig/Target", "lens": {"fieldOfView": 40},
+        "followBody": {"followOffset": [0, 3, -6], "xDamping": 0.2},
+        "aim": {"lookaheadTime": 0.3}, "noise": {"amplitudeGain": 2, "frequencyGain": 3}}],
+        "children": [{"name": "Target"}]})");
+    Object* o = Template::fromJson(spec, "inline")->instantiate();
+    ASSERT_NE(o, nullptr);
+    auto* r = o->getComponent<CameraRig>();
+    ASSERT_NE(r->stage<FollowBody>(), nullptr);
+    EXPECT_FLOAT_EQ(r->stage<FollowBody>()->followOffset.y, 3.0f);
+    EXPECT_FLOAT_EQ(r->stage<AimStage>()->lookaheadTime, 0.3f);
+    ASSERT_NE(r->stage<NoiseStage>(), nullptr);
+    frames(10);
+    // The noise moves the picture about the rig's own place.
+    const float off = glm::distance(camera->transform().position(), o->transform().position());
+    EXPECT_GT(off, 1e-4f);
+    EXPECT_LT(off, 0.5f);
+    r->stage<NoiseStage>()->amplitudeGain = 0.0f;
+    frames(1);
+    EXPECT_LT(glm::distance(camera->transform().position(), o->transform().position()), 1e-5f);
+
+    const auto twoBodies = nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "CameraRig",
+        "followBody": {}, "framingBody": {}}]})");
+    EXPECT_THROW(SceneLoader::buildTree(twoBodies, "bad.json"), SceneError);
+    const auto unknownField = nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "CameraRig",
+        "noise": {"amplitude": 1}}]})");
+    try {
+        SceneLoader::buildTree(unknownField, "bad.json");
+        ADD_FAILURE();
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("amplitude"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(CameraRigTest, AnEarthquakeShakesItsCameraUntilSwitchedOff) {
+    auto* quake = camera->object().addComponent<EarthquakeEffect>();
+    frames(5);
+    EXPECT_GT(glm::length(camera->shakeOffset), 1e-4f);
+    EXPECT_LE(glm::length(camera->shakeOffset), quake->amplitude * 1.5f);
+    quake->setEnabled(false);
+    EXPECT_EQ(camera->shakeOffset, glm::vec3(0.0f));
+}
+
+} // namespace
