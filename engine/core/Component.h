@@ -30,8 +30,6 @@ public:
     uint32_t entryMask() const { return entryMask_; }
 
     template <class T> T* getComponent() const;
-    // The entry points its class overrides (Behaviour::EntryBits; 0 for other components).
-    uint32_t entryMask() const { return entryMask_; }
 
     // Serialised fields, read from and written to scene files.
     virtual void fields(Fields&) {}
