@@ -7,8 +7,9 @@ The missions stand on the mission course (the harbour run of QV_PlayGame) and ar
 lists of content placed at distances along it. `place(scene)` adds them to a scene document that has
 the course's objects: the runner at "Runners/Runner", a "Canvas" with its "Hud", start button
 ("StartScreen/StartButton") and loading screen ("Loading"), so the course's own generator calls it for
-QV_PlayGame. Run by itself, this script writes the voice-line templates (Assets/Scenes/Templates/Missions)
-and a small stand-in course with the missions on it for the tests (tests/fixtures/Scenes/MissionsCourse.json).
+QV_PlayGame; `place_runner_levels` does the same for the runner-levels scene. Run by itself, this script writes the voice-line templates (Assets/Scenes/Templates/Missions)
+and small stand-in courses with the missions and with two runner levels on them for the tests
+(tests/fixtures/Scenes/MissionsCourse.json, RunnerLevelsCourse.json).
 """
 import json
 import os
@@ -390,6 +391,34 @@ def manager():
                                   Volume=UI + "PauseMenu/Box/Volume:Slider")])
 
 
+def runner_levels_manager(players, levels):
+    """The manager of the runner-levels scene ("Mode" 3): `players` are the paths of its characters in the
+    order of the stored chosen character, `levels` (path, coin reward, gem reward) its levels in order."""
+    m = manager()
+    c = m["components"][0]
+    c["players"] = list(players)
+    c["MissionCanPlay"] = len(levels)
+    c["Missions"] = [{"MissionObject": path, "isRewardBase": coins_ > 0 or gems > 0, "coinReward": coins_,
+                      "gemReward": gems} for path, coins_, gems in levels]
+    return m
+
+
+def finish_trigger(position, size=(COURSE_WIDTH, 4, 1), tag="Animal"):
+    """A runner level's finish: the character (tag "Animal") reaching it accomplishes the level."""
+    return O("Finish", [C("OnTrigger_Enter", HitTag=tag, onTriggerEnter=[call(MANAGER, "MissionAccomplishd")]),
+                        trigger(size, (0, size[1] / 2, 0))], position=list(position))
+
+
+def place_runner_levels(scene, players, levels):
+    """Adds the runner levels' manager and the mission screen to the runner-levels scene (its "Canvas"
+    with "Hud" and "Loading" as in the mission course)."""
+    objects = scene["objects"]
+    objects.append(runner_levels_manager(players, levels))
+    canvas = next(o for o in objects if o.get("name") == "Canvas")
+    canvas.setdefault("children", []).append(interface())
+    return scene
+
+
 def place(scene):
     """Adds the missions, their manager and the mission screen to a mission course scene."""
     objects = scene["objects"]
@@ -445,9 +474,23 @@ def stand_in_course():
     ]}
 
 
+def stand_in_runner_levels():
+    """The stand-in course as a runner-levels scene: two characters (tag "Animal"), two levels, a finish."""
+    scene = stand_in_course()
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") != "Runners"]
+    scene["objects"] += [
+        O("Characters", [], [O(name, [C("Rigidbody", isKinematic=True), C("CapsuleCollider", radius=0.3, height=1.6)],
+                               tag="Animal", active=False) for name in ("Swiper", "Jumper")]),
+        O("Levels", [], [O("Level%d" % i, [], coins("Coin", [10, 12, 14]), active=False) for i in (1, 2)]),
+        finish_trigger([0, 0, 60])]
+    return place_runner_levels(scene, ["@Characters/Swiper", "@Characters/Jumper"],
+                               [("@Levels/Level1", 50, 0), ("@Levels/Level2", 60, 1)])
+
+
 def main():
     voice_templates()
     write(os.path.join(FIXTURES, "MissionsCourse.json"), place(stand_in_course()))
+    write(os.path.join(FIXTURES, "RunnerLevelsCourse.json"), stand_in_runner_levels())
 
 
 if __name__ == "__main__":

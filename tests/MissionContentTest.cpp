@@ -135,3 +135,29 @@ TEST_F(MissionContentTest, EdgesOfTheFogMissionOfferTheRevive) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MissionContentTest, RunnerLevelsNeedOnlyTheirSceneTheirCharacterAndTheirFinish) {
+    Settings::setInt(StoredKeys::Mode, 3);
+    QV_HiddenData::instance.setFinalPlayer(1);
+    QV_HiddenData::instance.CurrentMission = 0;
+    load("RunnerLevelsCourse.json");
+    step();
+    EXPECT_FALSE(on("Characters/Swiper"));
+    ASSERT_TRUE(on("Characters/Jumper"));
+    EXPECT_TRUE(on("Levels/Level1"));
+    EXPECT_EQ(Object::findPath("Levels/Level2"), nullptr);
+    Object& jumper = *Object::findPath("Characters/Jumper");
+    for (float z = 0; z < 61.0f; z += 0.12f) {
+        jumper.transform().setPosition({0, 0.8f, z});
+        step();
+    }
+    EXPECT_EQ(QV_HiddenData::instance.MissionRunner(), 2);
+    EXPECT_EQ(QV_HiddenData::instance.Mission(), 1);
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 50);
+    advance(1.1);
+    EXPECT_TRUE(on("Canvas/Mission/Accomplish"));
+}
+
+} // namespace
