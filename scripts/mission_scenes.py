@@ -228,14 +228,12 @@ def edge_zone(path, name, z, length, side):
 
 
 def mission1():
-    """The first level teaches the automatic moves: nothing on it needs steering."""
+    """The first level teaches the automatic moves: nothing on it needs steering, and it pays its reward only."""
     p = "@Missions/M1/"
     return O("M1", [], [
         O("HintStart", [C("Trigger_Proxy", OnTrigger_Enter=[call(p + "Hints:SequentialObjectActivator", "MyStart")]),
                         trigger((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 2]),
         O("Hints", [C("SequentialObjectActivator", objects=[UI + "Hints/Hint%d" % i for i in (1, 2, 3)], delay=3.0)]),
-        O("Coins", [], coins("Coin", [10 + 2.2 * i for i in range(4)] + [22 + 2.2 * i for i in range(3)]
-                                     + [48 + 2.5 * i for i in range(3)] + [80, 82.5, 85])),
     ], active=False)
 
 

@@ -185,7 +185,8 @@ TEST_F(LevelScriptsTest, VoiceLinesNameThemselvesAndComeAfterTheirIndexPlusFiveS
     two->addComponent<TweenAnimation>()->autoPlay = false;
     auto* voices = make("Voices")->addComponent<VoiceHandler>();
     for (int i = 0; i < 4; ++i) {
-        const std::string path = "Templates/Voices/Voice" + std::to_string(i) + ".json";
+        const std::string path =
+            std::string("Templates/Voices/Voice").append(std::to_string(i)).append(".json");
         voices->Voices.push_back({path, Template::load(path)});
     }
     voices->TextOne = one->getComponent<Text>();
@@ -230,7 +231,7 @@ TEST_F(LevelScriptsTest, EachMissionShowsItsPatientFromTheListLength) {
         Object* holder = make("Patients");
         auto* p = holder->addComponent<PaitientActivate>();
         for (int i = 0; i < c.patients; ++i)
-            p->Patient_.emplace_back(make("P" + std::to_string(i), false, holder));
+            p->Patient_.emplace_back(make(std::string("P").append(std::to_string(i)), false, holder));
         frames(1);
         QV_HiddenData::instance.CurrentMission = c.mission;
         make("Trigger", false)->addComponent<OnPatient_>();

@@ -54,19 +54,19 @@ protected:
 
 TEST_F(MissionContentTest, EachOfTheSixMissionsStartsFromItsLevelButtonWithItsObjective) {
     for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE("mission " + std::to_string(i + 1));
+        SCOPED_TRACE(std::string("mission ").append(std::to_string(i + 1)));
         Log::clear();
         QV_GameManger& manager = play(i);
         step();
         EXPECT_EQ(manager.Missions.size(), 6u);
         for (int j = 0; j < 6; ++j) {
-            const std::string path = "Missions/M" + std::to_string(j + 1);
+            const std::string path = std::string("Missions/M").append(std::to_string(j + 1));
             if (j == i)
                 EXPECT_TRUE(on(path));
             else
                 EXPECT_EQ(Object::findPath(path), nullptr) << path;
         }
-        EXPECT_EQ(text("Canvas/Mission/Level/Label"), "LEVEL " + std::to_string(i + 1));
+        EXPECT_EQ(text("Canvas/Mission/Level/Label"), std::string("LEVEL ").append(std::to_string(i + 1)));
         pressStart();
         EXPECT_TRUE(on("Canvas/Mission/Objective"));
         EXPECT_EQ(text("Canvas/Mission/Objective/Text"), manager.Missions[i].Objectives);
@@ -85,9 +85,11 @@ TEST_F(MissionContentTest, FirstLevelNeedsNoSteeringAndPaysItsReward) {
     pressStart();
     runAlong(0.0f, 661.0f);
     EXPECT_FALSE(on("Canvas/Mission/Revive")) << "nothing in the middle of the course fails the first level";
-    EXPECT_EQ(QV_HiddenData::instance.Coins(), 13 * 5) << "the coins lie in the runner's way";
+    EXPECT_TRUE(on("Canvas/Mission/Hints/Hint1") || on("Canvas/Mission/Hints/Hint2") ||
+                on("Canvas/Mission/Hints/Hint3"))
+        << "the hints cycle from the start line on";
     manager.MissionAccomplishd();
-    EXPECT_EQ(QV_HiddenData::instance.Coins(), 13 * 5 + 100);
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 100);
     EXPECT_EQ(QV_HiddenData::instance.Mission(), 2);
     advance(1.1);
     EXPECT_TRUE(on("Canvas/Mission/Accomplish"));

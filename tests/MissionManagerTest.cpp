@@ -100,7 +100,9 @@ TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirst
         Log::clear();
         play(index);
         step();
-        EXPECT_TRUE(Log::contains("mission index " + std::to_string(index) + " is outside")) << index;
+        EXPECT_TRUE(
+            Log::contains(std::string("mission index ").append(std::to_string(index)).append(" is outside")))
+            << index;
         EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0) << index;
         EXPECT_TRUE(on("Missions/M1")) << index;
         EXPECT_EQ(text("Canvas/Level"), "LEVEL 1") << index;
