@@ -1,4 +1,4 @@
-#include "AdsServiceFixture.h"
+#include "MissionFixture.h"
 
 #include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/QV_HiddenData.h"
@@ -15,27 +15,9 @@ namespace {
 
 // The six missions as the mission course places them, on a flat stand-in course whose runner is moved
 // by the test (scripts/mission_scenes.py writes the scene).
-class MissionContentTest : public AdsServiceFixture {
+class MissionContentTest : public MissionFixture {
 protected:
-    void SetUp() override {
-        AdsServiceFixture::SetUp();
-        SequentialObjectActivator::isActive = true;
-        Settings::setInt(StoredKeys::Mode, 1);
-    }
-    QV_GameManger& play(int index) {
-        QV_HiddenData::instance.CurrentMission = index;
-        load("MissionsCourse.json");
-        EXPECT_TRUE(QV_GameManger::instance);
-        return *QV_GameManger::instance;
-    }
-    static bool on(const std::string& path) {
-        Object* o = Object::findPath(path);
-        return o && o->activeInHierarchy();
-    }
-    static std::string text(const std::string& path) {
-        Object* o = Object::findPath(path);
-        return o && o->getComponent<Text>() ? o->getComponent<Text>()->text : "<no text>";
-    }
+    QV_GameManger& play(int index) { return MissionFixture::play("MissionsCourse.json", index); }
     static Object& runner() { return *Object::findPath("Runners/Runner"); }
     // Runs the runner along a lane at the course's speed until `toZ`, or until the revive offer opens.
     void runAlong(float x, float toZ, float speed = 7.6f) {

@@ -1,4 +1,4 @@
-#include "AdsServiceFixture.h"
+#include "MissionFixture.h"
 #include "TestComponents.h"
 
 #include "QV_AllData/CallMissionFail.h"
@@ -20,40 +20,15 @@
 using namespace engine;
 using ads::AdDisplay;
 
-// A runner for the mission flows: it says where its last checkpoint is and counts its resets.
-class MissionRunnerStub : public Behaviour, public CheckpointRunner {
-public:
-    Ref<Object> checkpoint;
-    int resets = 0;
-    Ref<Object> reviveCheckpoint() const override { return checkpoint; }
-    void ResetMovementValues() override { ++resets; }
-};
-ENGINE_COMPONENT(MissionRunnerStub);
-
 namespace {
 
-class MissionManagerTest : public AdsServiceFixture {
+class MissionManagerTest : public MissionFixture {
 protected:
-    void SetUp() override {
-        AdsServiceFixture::SetUp();
-        SequentialObjectActivator::isActive = true;
-        Settings::setInt(StoredKeys::Mode, 1);
-    }
-    // Loads the mission scene with mission `index` chosen, as the level grid would.
-    QV_GameManger& play(int index) {
-        QV_HiddenData::instance.CurrentMission = index;
-        load("MissionScene.json");
-        EXPECT_TRUE(QV_GameManger::instance);
-        return *QV_GameManger::instance;
-    }
+    QV_GameManger& play(int index) { return MissionFixture::play("MissionScene.json", index); }
+    // Every object these tests look at is in the scene.
     static bool on(const std::string& path) {
-        Object* o = Object::findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && o->activeInHierarchy();
-    }
-    static std::string text(const std::string& path) {
-        Object* o = Object::findPath(path);
-        return o && o->getComponent<Text>() ? o->getComponent<Text>()->text : "<no text>";
+        EXPECT_NE(Object::findPath(path), nullptr) << path;
+        return MissionFixture::on(path);
     }
     static int ticks(const std::string& events) {
         return Object::findPath("Events/" + events)->getComponent<Recorder>()->count;
