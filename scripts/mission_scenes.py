@@ -127,14 +127,13 @@ def banner(name, text, color):
 def interface():
     """The mission screen: level number, countdown, objective, pause, revive, lose and accomplish."""
     m = "@MissionManager:QV_GameManger"
-    hints = O("Hints", [RT((0.5, 0), size=(700, 60), pos=(0, 210))], [
-        label(text, 30, "#FFEB3B", "Hint%d" % (i + 1), comps=[IMG("#00000080", "rounded", False)])
+    hints = O("Hints", [RT((0.5, 1), pivot=(0.5, 1), size=(700, 60), pos=(0, -215))], [
+        O("Hint%d" % (i + 1), [FULL(), IMG("#000000A0", "rounded", False)], [label(text, 30, "#FFEB3B")], active=False)
         for i, text in enumerate(["It runs by itself: watch it jump!", "It slides under bars by itself",
                                   "Steer with the stick to grab coins"])])
-    for h in hints["children"]:
-        h["active"] = False
     # The objective shows over the running game for a few seconds after the start.
-    objective = O("Objective", [RT((0.5, 0), size=(860, 90), pos=(0, 330)), IMG("#000000B0", "rounded", False),
+    objective = O("Objective", [C("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0],
+                                  sizeDelta=[-120, 110], anchoredPosition=[0, 320]), IMG("#000000B0", "rounded", False),
                                 C("DisAbleObj", Obj_=UI + "Objective", Time_=5.0)],
                   [label("", 32, "#FFD54F", "Text", RT((0, 0), (1, 1), size=(-40, 0)))], active=False)
     pause = window("PauseMenu", (520, 560), "PAUSED", "#FFFFFF", [
@@ -186,11 +185,12 @@ def interface():
                              ease="OutBack", autoPlay=False)])
               for i, x in enumerate((-280, 280))]
     hud = [
-        O("Level", [RT((1, 1), pivot=(1, 1), size=(240, 56), pos=(-110, -16)), IMG("#00000066", "rounded", False)],
+        O("Level", [RT((0, 1), pivot=(0, 1), size=(220, 56), pos=(20, -16)), IMG("#00000066", "rounded", False)],
           [label("LEVEL 1", 30, "#FFFFFF")]),
         O("Timer", [RT((0, 1), pivot=(0, 1), size=(180, 60), pos=(20, -84)), IMG("#00000088", "rounded", False)],
           [label("00:00", 40, "#FFFFFF", "Text")], active=False),
-        button("PauseButton", RT((1, 1), pivot=(1, 1), size=(80, 80), pos=(-16, -12)), "#263238", "II",
+        # Below the corner where the ads service shows its no-internet picture.
+        button("PauseButton", RT((1, 1), pivot=(1, 1), size=(76, 76), pos=(-16, -80)), "#263238", "II",
                [call(m, "gamePause")], 34),
         hints, objective,
         O("Halfway", [RT((0.5, 0.7), size=(420, 90)), C("HideAfterOneSec")], [label("HALFWAY!", 60, "#FFD54F")],
@@ -424,6 +424,11 @@ def place(scene):
     objects += [missions(), patients(), manager()]
     canvas = next(o for o in objects if o.get("name") == "Canvas")
     canvas.setdefault("children", []).append(interface())
+    # The mission screen shows the level where the race shows its own.
+    try:
+        find(canvas, "Hud/Level")["active"] = False
+    except StopIteration:
+        pass
     # The start button also starts the countdown and shows the objective.
     start = find(canvas, "StartScreen/StartButton")
     start_button = next(c for c in start["components"] if c["type"] == "Button")
