@@ -86,6 +86,9 @@ TEST_F(IKParkourCharacterTest, VaultCarriesTheCharacterOverALowBoxWithItsHandOnI
         EXPECT_NEAR(footAt.y, 0.2f, 0.02f);
         EXPECT_GT(weightInVault, 0.6f) << "the goals fade in during the vault";
         EXPECT_FLOAT_EQ(animator->ikPositionWeight(AvatarIKGoal::LeftHand), ik->currentWeight);
+        EXPECT_FLOAT_EQ(animator->ikPositionWeight(AvatarIKGoal::RightFoot), ik->currentWeight);
+        EXPECT_NEAR(glm::distance(animator->ikPosition(AvatarIKGoal::LeftHand), handAt), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(animator->ikPosition(AvatarIKGoal::RightFoot), footAt), 0.0f, 1e-4f);
         EXPECT_LT(fastestRise, 0.2f) << "a flight, not a displacement in one frame";
         EXPECT_GT(peak, 0.8f);
         EXPECT_LT(peak, 2.0f);
@@ -104,7 +107,8 @@ TEST_F(IKParkourCharacterTest, SlideGoesUnderABarAndStandsUpOnceThereIsRoom) {
         float barDepth; // 0: no bar
         double lowAt, standingAt;
     };
-    const Case cases[] = {{"a thin bar", 0.6f, 0.5, 1.2}, {"a deep bar", 8.0f, 1.0, 1.8}, {"no bar", 0, 0.5, 0.5}};
+    const Case cases[] = {
+        {"a thin bar", 0.6f, 0.5, 1.2}, {"a deep bar", 8.0f, 1.0, 1.8}, {"no bar", 0, 0.5, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startEngine();
@@ -146,7 +150,8 @@ TEST_F(IKParkourCharacterTest, WallClimbRisesToTheTopAndStepsOntoIt) {
         if (jump) hold(KeyCode::Space);
         hold(KeyCode::W);
         int climbFrames = 0;
-        float yAtStart = 0.0f, yAfterASecond = -1.0f, handZ = 0.0f, weight = 0.0f;
+        float yAtStart = 0.0f, yAfterASecond = -1.0f, handZ = 0.0f, footZ = 0.0f, handY = 0.0f, footY = 0.0f;
+        float weight = 0.0f;
         for (int i = 0; i < 300; ++i) {
             frames(1);
             if (!climbing()) continue;
@@ -154,6 +159,9 @@ TEST_F(IKParkourCharacterTest, WallClimbRisesToTheTopAndStepsOntoIt) {
             if (++climbFrames == 60) {
                 yAfterASecond = at().y;
                 handZ = hand->transform().position().z;
+                footZ = foot->transform().position().z;
+                handY = hand->transform().position().y;
+                footY = foot->transform().position().y;
                 weight = ik->currentWeight;
             }
         }
@@ -165,6 +173,8 @@ TEST_F(IKParkourCharacterTest, WallClimbRisesToTheTopAndStepsOntoIt) {
         ASSERT_GT(climbFrames, 60);
         EXPECT_NEAR(yAfterASecond - yAtStart, 1.0f, 0.05f);
         EXPECT_NEAR(handZ, 0.5f, 0.01f) << "the hand on the wall";
+        EXPECT_NEAR(footZ, 0.5f, 0.01f) << "and the foot";
+        EXPECT_NEAR(handY - footY, 0.5f, 0.01f);
         EXPECT_GT(weight, 0.9f);
         EXPECT_FALSE(climbing()) << "the climb is over at the top";
         EXPECT_NEAR(at().y, 2.0f, 0.02f) << "standing on the top";
@@ -173,8 +183,9 @@ TEST_F(IKParkourCharacterTest, WallClimbRisesToTheTopAndStepsOntoIt) {
     }
 }
 
-// Running with W held and jumping: the jump leaves at 10 units a second and keeps its run-up in the
-// air, the same at 30 and 120 frames a second.
+// Running with W held and jumping: the jump leaves at 10 units a second; in the air the movement keeps
+// 0.4 of itself per second against the easing toward the walking speed, the same at 30 and 120 frames
+// a second.
 TEST_F(IKParkourCharacterTest, AJumpKeepsItsRunUpAtAnyFrameRate) {
     float covered[2];
     int n = 0;
@@ -193,8 +204,13 @@ TEST_F(IKParkourCharacterTest, AJumpKeepsItsRunUpAtAnyFrameRate) {
         EXPECT_GT(at().y, 1.0f) << "still in the air";
         covered[n++] = at().z - z;
     }
-    EXPECT_NEAR(covered[0], 7.0f * 0.4f, 0.15f);
-    EXPECT_NEAR(covered[0], covered[1], 0.1f);
+    // dv/dt = 10 (7 - v) - k v with k = ln(1 / 0.4), from v = 7, over 0.4 s.
+    const float k = std::log(1.0f / 0.4f), settled = 70.0f / (10.0f + k);
+    const float expected =
+        settled * 0.4f + (7.0f - settled) * (1.0f - std::exp(-(10.0f + k) * 0.4f)) / (10.0f + k);
+    EXPECT_NEAR(covered[0], expected, 0.1f);
+    EXPECT_NEAR(covered[1], expected, 0.1f);
+    EXPECT_NEAR(covered[0], covered[1], 0.05f);
 }
 
 // Under a camera looking down, W walks level along the camera's heading.

@@ -32,7 +32,9 @@ protected:
     static engine::Object* climbable(const std::string& name, glm::vec3 at, glm::vec3 size) {
         return box(name, at, size, 0.0f, "ClimbableWalls");
     }
-    static engine::LayerMask courseLayers() { return engine::LayerMask::getMask({"Default", "ClimbableWalls"}); }
+    static engine::LayerMask courseLayers() {
+        return engine::LayerMask::getMask({"Default", "ClimbableWalls"});
+    }
 
     static void hold(engine::KeyCode key) { engine::Input::injectKeyDown(key); }
     static void release(engine::KeyCode key) { engine::Input::injectKeyUp(key); }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace engine;
 using Type = EnvironmentSensor::ObstacleType;
@@ -69,19 +70,36 @@ TEST_F(SensingRunnerTest, SensorReadsEachKindOfObstacle) {
     const Case cases[] = {
         {"nothing ahead", [] {}, true, false, 0, 0, Type::Wall, 0, 0, false, false, true, true},
         {"no ground under the feet", [] {}, false, false, 0, 0, Type::Wall, 0, 0, false, false, true, true},
-        {"a low wall", [] { box("Wall", {0, 0, 1.8f}, {8, 1, 0.6f}); }, true, true, 1.5f, 1.0f, Type::Wall,
-         1.0f, 0.6f, false, false, true, true},
-        {"a wall beyond the scan", [] { box("Wall", {0, 0, 3.8f}, {8, 1, 0.6f}); }, true, false, 0, 0,
-         Type::Wall, 1.0f, 0.6f, false, false, true, true},
-        {"a tall climbable wall at hand", [] { climbable("Climb", {0, 0, 0.9f}, {8, 3, 1}); }, true, true, 0.4f,
-         3.0f, Type::Wall, 3.0f, 1.0f, false, true, false, false},
-        {"a low climbable wall at hand", [] { climbable("Climb", {0, 0, 0.9f}, {8, 1.4f, 1}); }, true, true,
-         0.4f, 1.4f, Type::Wall, 1.4f, 1.0f, true, true, true, true},
+        {"a low wall",
+         [] {
+             box("Wall", {0, 0, 1.8f}, {8, 1, 0.6f});
+         },
+         true, true, 1.5f, 1.0f, Type::Wall, 1.0f, 0.6f, false, false, true, true},
+        {"a wall beyond the scan",
+         [] {
+             box("Wall", {0, 0, 3.8f}, {8, 1, 0.6f});
+         },
+         true, false, 0, 0, Type::Wall, 1.0f, 0.6f, false, false, true, true},
+        {"a tall climbable wall at hand",
+         [] {
+             climbable("Climb", {0, 0, 0.9f}, {8, 3, 1});
+         },
+         true, true, 0.4f, 3.0f, Type::Wall, 3.0f, 1.0f, false, true, false, false},
+        {"a low climbable wall at hand",
+         [] {
+             climbable("Climb", {0, 0, 0.9f}, {8, 1.4f, 1});
+         },
+         true, true, 0.4f, 1.4f, Type::Wall, 1.4f, 1.0f, true, true, true, true},
         {"an obstacle tagged Slide",
-         [] { box("Bar", {0, 0, 2.5f}, {8, 0.5f, 3})->tag = "Slide"; }, true, true, 1.0f, 0.5f,
-         Type::SlideObstacle, 0.5f, 3.0f, false, false, true, true},
-        {"a pad tagged BoostPad", [] { box("Pad", {0, 0, 2.0f}, {8, 0.2f, 2})->tag = "BoostPad"; }, true, true,
-         1.0f, 0.2f, Type::BoostPad, 0.2f, 2.0f, false, false, true, true},
+         [] {
+             box("Bar", {0, 0, 2.5f}, {8, 0.5f, 3})->tag = "Slide";
+         },
+         true, true, 1.0f, 0.5f, Type::SlideObstacle, 0.5f, 3.0f, false, false, true, true},
+        {"a pad tagged BoostPad",
+         [] {
+             box("Pad", {0, 0, 2.0f}, {8, 0.2f, 2})->tag = "BoostPad";
+         },
+         true, true, 1.0f, 0.2f, Type::BoostPad, 0.2f, 2.0f, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +157,59 @@ TEST_F(SensingRunnerTest, ActionMachinePicksTheStateByTheNextObstacle) {
     }
 }
 
+// Running on by itself toward each kind of obstacle: the actions the runner asks for, in order, and
+// whether it gets past.
+TEST_F(SensingRunnerTest, RunnerChoosesItsActionsByTheObstacleAhead) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        std::vector<Action> actions;
+        bool past;
+    };
+    const Case cases[] = {
+        {"nothing ahead", [] {}, {Action::None}, true},
+        {"a low wall",
+         [] {
+             box("Wall", {0, 0, 6.3f}, {8, 1, 0.6f});
+         },
+         {Action::None, Action::Collide, Action::Climb, Action::None},
+         true},
+        {"a high wall",
+         [] {
+             box("Wall", {0, 0, 6.3f}, {8, 2.5f, 0.6f});
+         },
+         {Action::None, Action::Collide},
+         false},
+        {"a tall climbable wall",
+         [] {
+             climbable("Climb", {0, 0, 6.3f}, {8, 3, 0.6f});
+         },
+         {Action::None, Action::Collide},
+         false},
+        {"a low obstacle tagged Slide",
+         [] {
+             box("Bar", {0, 0, 6.3f}, {8, 1, 0.6f})->tag = "Slide";
+         },
+         {Action::None, Action::Collide, Action::Climb, Action::None},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startEngine();
+        floor();
+        c.build();
+        runner({0, 0, 0});
+        std::vector<Action> seen{ai->currentAction};
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            if (ai->currentAction != seen.back()) seen.push_back(ai->currentAction);
+        }
+        EXPECT_EQ(seen, c.actions);
+        EXPECT_EQ(at().z > 7.0f, c.past);
+        EXPECT_NEAR(at().y, 0.0f, 0.02f);
+    }
+}
+
 // A collision does not hold the machine; a climb holds it until it is over.
 TEST_F(SensingRunnerTest, OnlyAClimbUnderWayHoldsTheActionMachine) {
     floor();
@@ -188,20 +259,22 @@ TEST_F(SensingRunnerTest, LowWallIsClimbedOverByOneClimbAtItsOwnPace) {
     floor();
     box("Wall", {0, 0, 6.3f}, {8, 1, 0.6f});
     runner({0, 0, 0});
-    bool collided = false, climbed = false;
-    float lastY = 0.0f, fastestRise = 0.0f;
+    bool collided = false;
+    int climbFrames = 0, climbs = 0;
+    float firstY = 0.0f, riseOverTenFrames = 0.0f;
     for (int i = 0; i < 150; ++i) {
+        const bool was = run->isClimbing();
         frames(1);
         collided |= ai->currentAction == Action::Collide;
-        if (run->isClimbing()) {
-            climbed = true;
-            fastestRise = std::max(fastestRise, at().y - lastY);
-        }
-        lastY = at().y;
+        if (!run->isClimbing()) continue;
+        climbs += !was;
+        // Free of the wall still: the rise is the climb's own (one climb: 1.8 a second).
+        if (++climbFrames == 1) firstY = at().y;
+        if (climbFrames == 11) riseOverTenFrames = at().y - firstY;
     }
     EXPECT_TRUE(collided);
-    EXPECT_TRUE(climbed);
-    EXPECT_LE(fastestRise, 1.8f * kDt + 1e-3f) << "one climb at a time, at 1.8 a second";
+    EXPECT_EQ(climbs, 1);
+    EXPECT_NEAR(riseOverTenFrames, 10 * 1.8f * kDt, 1e-3f) << "one climb at a time, at 1.8 a second";
     EXPECT_GT(at().z, 7.0f) << "over the wall";
     EXPECT_NEAR(at().y, 0.0f, 0.02f);
     EXPECT_FLOAT_EQ(run->currentSpeed, 10.0f);

@@ -143,9 +143,9 @@ void NeuroController::movement(float dt, bool climbing) {
     input = glm::length(input) > 1e-5f ? glm::normalize(input) : glm::vec3(0.0f);
     const glm::vec3 target = input * (Input::getKey(KeyCode::LeftShift) ? sprintSpeed : baseSpeed);
 
-    // In the air the character keeps its way and steers at airControl of the ground's rate.
-    const float rate = controller_->isGrounded() ? kSteerRate : kSteerRate * std::max(airControl, 0.0f);
-    moveDirection_ += (target - moveDirection_) * engine::maths::easeShare(rate, dt);
+    moveDirection_ += (target - moveDirection_) * engine::maths::easeShare(kSteerRate, dt);
+    // In the air the movement keeps airControl of itself per second of flight, at any frame rate.
+    if (!controller_->isGrounded()) moveDirection_ *= std::pow(std::clamp(airControl, 0.0f, 1.0f), dt);
 
     // A climber keeps facing its wall.
     if (glm::length(moveDirection_) > 0.1f && !climbing)

@@ -27,7 +27,7 @@ public:
     float sprintSpeed = 10.0f; // with Left Shift held; also the divisor of "Speed"
     float jumpHeight = 2.0f;
     float gravity = 25.0f;    // units per second squared
-    float airControl = 0.4f;  // share of the ground's steering left in the air
+    float airControl = 0.4f;  // share of the movement kept per second in the air
     float vaultHeight = 1.2f; // obstacles lower than this are vaulted
     engine::LayerMask obstacleLayer;
     float wallDetectionRange = 1.0f;
