@@ -197,11 +197,10 @@ engine::Sequence NeuroController::Vault(glm::vec3 point) {
 }
 
 bool NeuroController::headroomBlocked(float height, float radius) const {
+    // The upper half of the standing capsule: what it would stand up into.
     const glm::vec3 at = transform().position();
-    const float r = radius;
-    for (float y = std::max(height * 0.5f, radius); y <= height - radius + 1e-4f; y += r)
-        if (Physics::checkSphere(at + kUp * y, r)) return true;
-    return Physics::checkSphere(at + kUp * (height - radius), r);
+    return Physics::checkCapsule(at + kUp * std::max(height * 0.5f, radius), at + kUp * (height - radius),
+                                 radius);
 }
 
 void NeuroController::standUp() {

@@ -111,10 +111,8 @@ float EnvironmentSensor::GetNextObstacleLength() const {
 }
 
 bool EnvironmentSensor::IsHeadroomBlocked(float height, float radius) const {
+    // The upper half of the standing capsule: what it would stand up into.
     const glm::vec3 at = transform().position();
-    const float r = radius;
-    // Spheres up the standing capsule's axis, from its middle to its top.
-    for (float y = std::max(height * 0.5f, radius); y <= height - radius + 1e-4f; y += r)
-        if (Physics::checkSphere(at + kUp * y, r, scanLayers)) return true;
-    return Physics::checkSphere(at + kUp * (height - radius), r, scanLayers);
+    return Physics::checkCapsule(at + kUp * std::max(height * 0.5f, radius), at + kUp * (height - radius),
+                                 radius, scanLayers);
 }
