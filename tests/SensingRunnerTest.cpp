@@ -10,6 +10,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 #include <functional>
@@ -251,6 +252,34 @@ TEST_F(SensingRunnerTest, RunsAlongItsFacingAtTenUnitsASecondAndTheKeysOnlyTurnI
     release(KeyCode::D);
     EXPECT_NEAR(body->transform().eulerAngles().y, 90.0f, 0.5f);
     EXPECT_NEAR(at().x - x, 5.0f, 0.2f);
+}
+
+// The keys turn the runner from the camera's heading as it was when they were pressed; W alone follows
+// the camera's heading as it goes.
+TEST_F(SensingRunnerTest, TurnKeysTurnFromTheCamerasHeadingAtTheirPress) {
+    floor();
+    Object* cam = Object::create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<Camera>();
+    runner({0, 0, 0});
+    const auto yaw = [&] { return std::fmod(body->transform().eulerAngles().y + 360.0f, 360.0f); };
+    hold(KeyCode::D);
+    frames(1);
+    EXPECT_NEAR(yaw(), 90.0f, 0.5f);
+    cam->transform().setEulerAngles({20, 90, 0}); // a camera swinging round behind the runner
+    frames(10);
+    EXPECT_NEAR(yaw(), 90.0f, 0.5f) << "held, the turn holds its course";
+    release(KeyCode::D);
+    frames(1);
+    hold(KeyCode::D);
+    frames(1);
+    EXPECT_NEAR(yaw(), 180.0f, 0.5f) << "pressed again, it turns again";
+    release(KeyCode::D);
+    hold(KeyCode::W);
+    frames(1);
+    cam->transform().setEulerAngles({20, 120, 0});
+    frames(1);
+    EXPECT_NEAR(yaw(), 120.0f, 0.5f) << "W keeps to the camera's heading";
 }
 
 // Running into a wall 1 high: a collision, then one climb at its own pace, over the top, and the run

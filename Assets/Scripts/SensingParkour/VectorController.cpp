@@ -146,12 +146,17 @@ void VectorController::clearStumble() {
 void VectorController::readInput() {
     const float h = Input::getAxisRaw("Horizontal");
     const float v = Input::getAxisRaw("Vertical");
+    const engine::Camera* cam = engine::Camera::main();
+    const float cameraYaw = cam ? cam->transform().eulerAngles().y : 0.0f;
+    // A turn is taken from the camera's heading when its keys are pressed: held, they keep the runner on
+    // that course rather than turning it on and on after a camera that swings round behind it.
+    if (h != heldAxes_.x || v != heldAxes_.y) turnFrom_ = cameraYaw;
+    heldAxes_ = {h, v};
     // A climb holds the runner facing its wall.
     if ((h != 0.0f || v != 0.0f) && !isClimbing_) {
-        const engine::Camera* cam = engine::Camera::main();
-        const float cameraYaw = cam ? cam->transform().eulerAngles().y : 0.0f;
+        const float turn = glm::degrees(std::atan2(h, v));
         transform().setRotation(
-            engine::maths::euler({0.0f, glm::degrees(std::atan2(h, v)) + cameraYaw, 0.0f}));
+            engine::maths::euler({0.0f, turn + (turn == 0.0f ? cameraYaw : turnFrom_), 0.0f}));
     }
     const bool free = !isClimbing_ && !sliding_ && parkourAI;
     if (Input::getKeyDown(KeyCode::Space) && free && controller->isGrounded() &&

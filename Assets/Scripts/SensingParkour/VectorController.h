@@ -80,6 +80,8 @@ private:
     float verticalVelocity_ = -2.0f;
     float airTime_ = 0.0f;
     bool hasStumbled_ = false;
+    glm::vec2 heldAxes_{0.0f}; // the movement axes of the last frame
+    float turnFrom_ = 0.0f;    // the camera's heading when they last changed
     int pauses_ = 0;
     float pausedSpeed_ = 0.0f;
     float standingHeight_ = 0.0f;
