@@ -864,6 +864,89 @@ def mission_course():
     ])
 
 
+# ------------------------------------------------------------------------------------------------ mission scene
+
+def mission_scene():
+    """QV_PlayGame: the race of the mission branch, then the missions' own section on top of it."""
+    objects, interface = mission_section()
+    return course_scene(mission_course(), "QV_PlayGame", with_end_window=False, extra=objects,
+                        interface_extra=interface + [loading_screen()])
+
+
+def mission_section():
+    """The missions' part of QV_PlayGame: (scene objects, interface children above the race interface).
+
+    The race runs without it; the mission manager here is the small face the race's finish calls, with the
+    level label and the restart and menu buttons that hand their scenes to the loading screen. The missions'
+    content replaces this section."""
+    def corner_button(name, y, color, caption, binding):
+        return BUTTON(name, RT((1, 1), pivot=(1, 1), size=(190, 64), pos=(-20, y)), color, caption, [binding],
+                      size=28)
+
+    screen = "@MissionScreen:PlaceholderScreen"
+    objects = [O("MissionManager", [C("QV_GameManger")]),
+               O("MissionScreen", [C("PlaceholderScreen", NextScene="QV_GameMenu", LoadingScreen="@Canvas/Loading")])]
+    interface = [
+        O("Level", [RT((0.5, 0), size=(700, 50), pos=(0, 36)), TXT("", 26, "#FFFFFF", bold=True),
+                    C("CurrentMissionLabel", label="@Canvas/Level:Text")]),
+        corner_button("Restart", -90, "#E67E22", "RESTART", call(screen, "LoadScene", "QV_PlayGame")),
+        corner_button("Next", -164, "#2E86DE", "MENU", call(screen, "Next")),
+    ]
+    return objects, interface
+
+
+# ------------------------------------------------------------------------------------------------ test course
+
+FIXTURE_LANES = ["Jump", "JumpOver", "Vault", "Slide", "LongSlide", "Climb", "WallRun", "Booster", "Finish"]
+FIXTURE_LANE_SPACING = 12.0
+
+
+def fixture_course():
+    """The tests' small course (tests/fixtures/Scenes/RaceCourseFixture.json): one short lane per automatic
+    move, side by side FIXTURE_LANE_SPACING apart along X, each with its course piece 4 units after the
+    lane's start at z 0; the runner and one rival stand in the first lane and a test moves them."""
+    lanes = []
+    finish = None
+    for k, name in enumerate(FIXTURE_LANES):
+        c = Course("Lane" + name, name, 3.0, "none", "park", 7.0, [], [], trial=None)
+        c.z = -2.0
+        c.floor(6.0)
+        if name == "Jump":
+            c.pieces.append(O("Block", [mesh("Box", "#8D6E63"), box()], position=[0, 0.3, 5.0], scale=[3.0, 0.6, 0.6]))
+            c.floor(8.0)
+        elif name == "JumpOver":
+            c.hurdle()
+        elif name == "Vault":
+            c.vault()
+        elif name == "Slide":
+            c.slide()
+        elif name == "LongSlide":
+            c.long_slide(6.0)
+        elif name == "Climb":
+            c.climb(2.0, 10.0, drop=False)
+        elif name == "WallRun":
+            c.z = -2.0
+            c.track, c.pieces = [], []
+            c.floor(3.0)
+            c.wall_run(8.0)
+        elif name == "Booster":
+            c.booster_gap(4.0)
+        else:
+            c.floor(12.0)
+            finish = O("FinishLine", [C("EndFlag", playerParent="@Runners"),
+                                      C("BoxCollider", size=[3.0, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
+                       position=[k * FIXTURE_LANE_SPACING, 0, 6.0])
+        lanes.append(O(name, [], c.track + c.pieces + c.platforms, position=[k * FIXTURE_LANE_SPACING, 0, 0]))
+    lane0 = Course("Lane", "Lane", 3.0, "none", "park", 7.0, [], [], trial=None)
+    race = O("RaceManager", [C("GameManager", enemies=["@Runners/Rival1:Enemy"],
+                               availableModels=[model_template(0), model_template(1)], enemiesAnimatorSpeed=[1.2],
+                               YourSceneName="RaceCourseFixture")])
+    runners = O("Runners", [], [player_runner(7.0), rival(1, 2, 0.0, -3.0, 7.0)])
+    slider = O("Canvas", [C("Canvas", referenceResolution=[1280, 720]), C("RectTransform")], [
+        O("Progress", [RT(size=(300, 20)), C("Slider", interactable=False, minValue=0, maxValue=100, value=0)])])
+    return {"objects": cameras(lane0) + [race, runners, O("Lanes", [], lanes), finish, slider]}
+
+
 # ------------------------------------------------------------------------------------------------ models
 
 def race_models():
@@ -989,11 +1072,10 @@ def main():
     courses = [level0(), level1(), level2(), level3()]
     for c in courses:
         write(c.name + ".json", course_scene(c, c.name))
-    mission = mission_course()
-    write("QV_PlayGame.json", course_scene(mission, "QV_PlayGame", with_end_window=False,
-                                           extra=[O("MissionManager", [C("QV_GameManger")])],
-                                           interface_extra=[loading_screen()]))
+    write("QV_PlayGame.json", mission_scene())
     write("RaceMenu.json", race_menu())
+    with open(os.path.join(ROOT, "tests", "fixtures", "Scenes", "RaceCourseFixture.json"), "w") as f:
+        f.write(dump(r(fixture_course())) + "\n")
     with open(os.path.join(SCENES, "race-build.json"), "w") as f:
         f.write(json.dumps({"scenes": ["RaceMenu"] + [c.name for c in courses]}) + "\n")
 

@@ -8,6 +8,7 @@
 class QV_GameManger : public engine::Behaviour {
 public:
     static inline engine::Ref<QV_GameManger> instance;
+    bool boolcomplete = false; // the mission is done (read by level scripts once this header exists)
 
     void ops(engine::Ops& o) override;
     void awake() override;

@@ -21,6 +21,12 @@ void ChangeAnimator::fields(engine::Fields& f) {
 }
 
 void ChangeAnimator::start() {
+    setUp();
+}
+
+void ChangeAnimator::setUp() {
+    if (setUpDone_) return;
+    setUpDone_ = true;
     setTrails(false);
     currentAnimator = getComponent<engine::Animator>();
     if (!currentAnimator) return;

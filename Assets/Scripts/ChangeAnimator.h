@@ -27,6 +27,9 @@ public:
 
     void fields(engine::Fields& f) override;
     void start() override;
+    // The set-up of start, done once: a caller that drives the model's animator at once (the pedestal's
+    // "Selected") sets the model up first, so the parameter reaches the controller the model will have.
+    void setUp();
 
     engine::Sequence EnableTrails();
     void LockThisCharacter();
@@ -36,4 +39,5 @@ public:
 
 private:
     void setTrails(bool on);
+    bool setUpDone_ = false;
 };

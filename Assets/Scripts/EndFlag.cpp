@@ -44,9 +44,10 @@ void EndFlag::update() {
     const glm::vec3 flag = transform().position();
     distanceBetweenPlayer = glm::distance(flag, player->transform().position());
     if (progressSlider) {
-        // A flag that the runner starts on is reached already.
-        const float left = distanceBeweenPlayerAtStart > 0.0f ? distanceBetweenPlayer / distanceBeweenPlayerAtStart
-                                                              : 0.0f;
+        // A flag that the runner starts on (or a hair from it) is reached already.
+        const float left = distanceBeweenPlayerAtStart > kReachedDistance
+                               ? distanceBetweenPlayer / distanceBeweenPlayerAtStart
+                               : 0.0f;
         progressSlider->setValue(100.0f - left * 100.0f);
     }
     // Runners destroyed since are no longer ranked.

@@ -17,7 +17,8 @@ class PlayerScript;
 // ranking; a rival's arrival takes that rival out of the race, keeping the standing it had.
 class EndFlag : public engine::Behaviour {
 public:
-    engine::Ref<engine::Slider> progressSlider; // the first slider of the scene
+    static constexpr float kReachedDistance = 0.01f; // a runner this close to the flag at the start is there
+    engine::Ref<engine::Slider> progressSlider;      // the first slider of the scene
     float distanceBetweenPlayer = 0.0f;
     float distanceBeweenPlayerAtStart = 0.0f;
     engine::Ref<PlayerScript> player;

@@ -90,7 +90,8 @@ void MainMenu::setGoldLabel(int gold) {
 
 void MainMenu::start() {
     startSequence(InitializeUI());
-    if (!Settings::hasKey(StoredKeys::ChoosenCharacter)) Settings::setInt(StoredKeys::ChoosenCharacter, kDefaultCharacter);
+    if (!Settings::hasKey(StoredKeys::ChoosenCharacter))
+        Settings::setInt(StoredKeys::ChoosenCharacter, kDefaultCharacter);
     if (!Settings::hasKey(keyOf(ModelIDs::repairer))) Settings::setString(keyOf(ModelIDs::repairer), "True");
     if (!Settings::hasKey(StoredKeys::LevelProgression))
         Settings::setInt(StoredKeys::LevelProgression, kDefaultProgression);
@@ -125,12 +126,15 @@ int MainMenu::modelIndex(int number) const {
 void MainMenu::showOnPedestal(int index) {
     if (!spawnLocation) return;
     if (engine::Object* shown = spawnLocation->child(0)) engine::Object::destroy(shown);
-    if (index < 0 || index >= static_cast<int>(modelsToSpawn.size()) || !modelsToSpawn[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(modelsToSpawn.size()) ||
+        !modelsToSpawn[static_cast<size_t>(index)])
         return;
     engine::Object* model = modelsToSpawn[static_cast<size_t>(index)]->instantiate(spawnLocation.get());
     // The new model goes first, where the next change looks for the model on show.
     model->setSiblingIndex(0);
-    if (auto* animator = model->getComponentInChildren<engine::Animator>(true)) animator->setTrigger("Selected");
+    if (auto* look = model->getComponent<ChangeAnimator>()) look->setUp();
+    if (auto* animator = model->getComponentInChildren<engine::Animator>(true))
+        animator->setTrigger("Selected");
 }
 
 void MainMenu::select(ModelIDs m) {

@@ -62,8 +62,9 @@ void PlayerScript::start() {
 }
 
 void PlayerScript::update() {
-    // Anything within 2 units ahead of the feet makes a grounded runner jump.
-    if (grounded && canJump && probe(raycastPositionBottom, transform().forward(), 2.0f))
+    // Anything within 2 units ahead of the feet makes a grounded runner jump; a held runner (before the
+    // start, in a pause) stays where it is.
+    if (canMove && grounded && canJump && probe(raycastPositionBottom, transform().forward(), 2.0f))
         startSequence(Jump());
 }
 
@@ -131,7 +132,7 @@ void PlayerScript::CheckPlayerState() {
     setAnimatorBool(kFrontWall, onFrontWallSecondary);
     if (onFrontWallSecondary) {
         forceDirection = up;
-        if (canClimb) startSequence(ClimbUp());
+        if (canClimb && canMove) startSequence(ClimbUp());
         ResetMovementValues();
     }
 
