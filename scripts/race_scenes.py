@@ -1027,7 +1027,7 @@ def race_menu():
                    dim=False)
     canvas = O("Canvas", [C("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), C("RectTransform")], [
         label("PARKOUR RACE", 56, "#FFD54F", name="Title", rect=RT((0.5, 1), pivot=(0.5, 1), size=(640, 80),
-                                                                  pos=(0, -10))),
+                                                                  pos=(0, -80))),
         O("Gold", [RT((1, 1), pivot=(1, 1), size=(200, 56), pos=(-20, -16)), IMG("#00000066", "rounded", False)], [
             O("Coin", [RT((0, 0.5), size=(44, 44), pos=(30, 0)), IMG("#FFFFFF", "coin", False)]),
             label("0", 32, "#FFD54F", name="Value", rect=RT((0, 0), (1, 1), size=(-60, 0), pos=(24, 0)))]),
