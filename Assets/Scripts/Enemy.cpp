@@ -47,7 +47,8 @@ void Enemy::fixedUpdate() {
     CheckPlayerState();
     NavigateToNextPlatform();
     if (canMoveForward && canMove)
-        transform().translate(glm::vec3(0.0f, 0.0f, 1.0f) * engine::Time::deltaTime() * forwardMoveSpeed, true);
+        transform().translate(glm::vec3(0.0f, 0.0f, 1.0f) * engine::Time::deltaTime() * forwardMoveSpeed,
+                              true);
     if (grounded || onFrontWall || onRightWall || onLeftWall) {
         easeModel(glm::quat(1, 0, 0, 0));
         if (onFrontWall && canMove) MoveUp();
@@ -142,20 +143,8 @@ void Enemy::ResetMovementValues() {
 }
 
 engine::Sequence Enemy::Jump() {
-    if (!canJump) co_return;
-    const engine::Ref<Enemy> self(this);
-    canNavigate = true;
-    if (jumpPuff) {
-        jumpPuff->stop();
-        jumpPuff->play();
-    }
-    canJump = false;
-    jumpImpulse(jumpStrength, true);
-    setAnimatorTrigger(kJump);
-    co_await engine::WaitForSeconds{0.2f};
-    if (!self) co_return;
-    if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
-    canJump = true;
+    if (canJump) canNavigate = true; // a jump lets the rival steer
+    return JumpMove(0.2f);
 }
 
 engine::Sequence Enemy::PerformSlide() {

@@ -177,19 +177,7 @@ void PlayerScript::ResetMovementValues() {
 }
 
 engine::Sequence PlayerScript::Jump() {
-    if (!canJump) co_return;
-    const engine::Ref<PlayerScript> self(this);
-    if (jumpPuff) {
-        jumpPuff->stop();
-        jumpPuff->play();
-    }
-    canJump = false;
-    jumpImpulse(jumpStrength, true);
-    setAnimatorTrigger(kJump);
-    co_await engine::WaitForSeconds{0.1f};
-    if (!self) co_return;
-    if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
-    canJump = true;
+    return JumpMove(0.1f);
 }
 
 engine::Sequence PlayerScript::PerformSlide() {

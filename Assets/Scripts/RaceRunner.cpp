@@ -91,6 +91,23 @@ void RaceRunner::MoveUp() {
     transform().translate(transform().up() * upMoveSpeed * engine::Time::deltaTime(), true);
 }
 
+engine::Sequence RaceRunner::JumpMove(float wait) {
+    if (!canJump) co_return;
+    const engine::Ref<RaceRunner> self(this);
+    if (jumpPuff) {
+        jumpPuff->stop();
+        jumpPuff->play();
+    }
+    canJump = false;
+    jumpImpulse(jumpStrength, true);
+    setAnimatorTrigger(kJump);
+    co_await engine::WaitForSeconds{wait};
+    if (!self) co_return;
+    // A boosted strength serves this jump only.
+    if (jumpStrength > defaultJumpStrength) jumpStrength = defaultJumpStrength;
+    canJump = true;
+}
+
 engine::Sequence RaceRunner::JumpOverObstacles() {
     if (!canJump) co_return;
     const engine::Ref<RaceRunner> self(this);

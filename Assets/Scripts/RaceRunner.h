@@ -88,5 +88,8 @@ protected:
     void jumpImpulse(float strength, bool stop);
     // Rises by upMoveSpeed for one physics step, its velocity zeroed first.
     void MoveUp();
+    // The jump both make: puff, impulse jumpStrength along forceDirection, trigger "Jump"; `wait`
+    // seconds later the strength is back at its default and the next jump may start.
+    engine::Sequence JumpMove(float wait);
     void copyDefaults();
 };
