@@ -174,3 +174,50 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     EXPECT_FALSE(settings().contains("removeads_"));
     EXPECT_FALSE(settings().contains("RemoveAds"));
 }
+
+// From the level grid, level 1 played through with no steering: its reward, the next level opened, and
+// the next level's mission reloaded through the loading screen.
+TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
+    constexpr double kFinishedBy = 110.0; // the start at 8 s, about 95 s of running, the panel 1 s later
+    const json steps = {{"steps",
+                         {{{"at", 0.5}, {"press", "Canvas/ModeSelection/Mode1"}},
+                          {{"at", 1.0}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                          {{"at", 8.0}, {"press", "Canvas/StartScreen/StartButton"}},
+                          {{"at", kFinishedBy}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                          {{"at", kFinishedBy + 8.0}, {"stop", true}}}}};
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "200", "--watch",
+                   "Canvas/Mission/Level/Label"},
+                  steps),
+              0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(settings()["Level"], 2);
+    EXPECT_EQ(settings()["coins"], 100);
+    EXPECT_EQ(state_["objects"]["Canvas/Mission/Level/Label"]["text"], "LEVEL 2");
+}
+
+// The whole road of a first launch into the first mission and on: splash, menu, the selection
+// screens, mode 1, level 1 (its interstitial closed), the start button, the finish with its
+// interstitial, the accomplish panel and the next level.
+TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
+    json steps = firstRunIntoTheMenu();
+    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
+                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   json{{"at", 37.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
+                   json{{"at", 38.0}, {"press", "Canvas/StartScreen/StartButton"}},
+                   json{{"at", 134.0}, {"press", "AdOverlay/Close"}}, // the interstitial after the finish
+                   json{{"at", 135.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                   json{{"at", 143.0}, {"stop", true}}})
+        steps.push_back(s);
+    ASSERT_EQ(run({"--seconds", "150", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(settings()["Level"], 2);
+    EXPECT_EQ(settings()["coins"], 200) << "the first daily reward and the mission's 100";
+    EXPECT_EQ(settings()["gems"], 1);
+    EXPECT_EQ(state_["objects"]["Canvas/Mission/Level/Label"]["text"], "LEVEL 2");
+}
