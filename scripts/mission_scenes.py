@@ -13,6 +13,9 @@ and small stand-in courses with the missions and with two runner levels on them 
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "Assets", "Scenes")
@@ -30,83 +33,28 @@ VOICES = [("Watch out!", "Whoosh"), ("Keep going!", "Tick"), ("Nice jump!", "Jum
 
 # ------------------------------------------------------------------------------------------------ objects
 
-def O(name, comps=(), children=(), **kw):
-    o = {"name": name}
-    for k in ("tag", "layer", "active", "position", "rotation", "scale"):
-        if k in kw and kw[k] is not None:
-            o[k] = kw[k]
-    if comps:
-        o["components"] = list(comps)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def T(template, **kw):
-    o = {"template": template}
-    for k in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
-        if k in kw and kw[k] is not None:
-            o[k] = kw[k]
-    if kw.get("comps"):
-        o["components"] = list(kw["comps"])
-    return o
-
-
-def C(type_, **fields):
-    c = {"type": type_}
-    c.update(fields)
-    return c
-
-
-def call(target, op, arg=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+# Scene objects, components and widgets are written as the course's own generator writes them.
+from race_scenes import C, FULL, IMG, O, RT, T, call, mesh, sound  # noqa: E402
+from race_scenes import BUTTON  # noqa: E402
+from race_scenes import label as race_label  # noqa: E402
 
 
 def switch(target, on):
     return {"target": target, "op": "SetActive", "arg": on}
 
 
-def mesh(shape="Box", color="#FFFFFF", **kw):
-    return C("MeshRenderer", shape=shape, color=color, **kw)
-
-
 def trigger(size, center=(0, 0, 0)):
     return C("BoxCollider", size=list(size), center=list(center), isTrigger=True)
 
 
-def sound(clip, volume=0.8, loop=False, play=False):
-    return C("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=play)
-
-
-def RT(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(100, 100), pos=(0, 0)):
-    return C("RectTransform", anchorMin=list(amin), anchorMax=list(amax or amin), pivot=list(pivot),
-             sizeDelta=list(size), anchoredPosition=list(pos))
-
-
-def FULL():
-    return C("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
-
-def IMG(color, sprite="", raycast=None):
-    c = C("Image", sprite=sprite, color=color)
-    if raycast is not None:
-        c["raycastTarget"] = raycast
-    return c
-
-
-def TXT(text, size=28, color="#FFFFFF", bold=True):
-    return C("Text", text=text, fontSize=size, alignment="MiddleCenter", color=color, bold=bold)
+def button(name, rect, color, caption, bindings, size=32):
+    return BUTTON(name, rect, color, caption, bindings, size)
 
 
 def label(text, size, color="#FFFFFF", name="Label", rect=None, bold=True, comps=()):
-    return O(name, [rect or FULL(), TXT(text, size, color, bold)] + list(comps))
-
-
-def button(name, rect, color, caption, bindings, size=32):
-    return O(name, [rect, IMG(color, "rounded"), C("Button", onClick=bindings)], [label(caption, size)])
+    o = race_label(text, size, color, bold=bold, name=name, rect=rect)
+    o["components"] += list(comps)
+    return o
 
 
 def window(name, size, title, title_color, children, comps=(), dim="#00000099"):
