@@ -384,6 +384,8 @@ def pickups():
 # --- the interface -------------------------------------------------------------------------------------
 
 def hud():
+    """The playing interface. The top right corner's first 80 pixels stay free for the ads service's
+    no-internet picture."""
     slots = [obj("Slot%d" % k, components=[rect((0, 1), (56, 56), (20 + 62 * k, -160)),
                                            image("#00000080")],
                  children=[ui_text("Mark", (0.5, 0.5), (56, 56), (0, 0), "?", 30, "#90A4AE"),
@@ -396,8 +398,8 @@ def hud():
             obj("Value", components=[rect((0, 0), (140, 60), (60, 0), (0, 0)), text("0", 34, align="MiddleLeft"),
                                      comp("Increase_Text", Coin="@Canvas/HUD/Coins/Value:Text")]),
         ]),
-        button("Pause", (1, 1), (76, 76), (-20, -20), "II", [bind(MANAGER, "PauseGame")], "#455A64", 34),
-        button("Missions", (1, 1), (170, 60), (-110, -28), "MISSIONS",
+        button("Pause", (1, 1), (76, 76), (-20, -84), "II", [bind(MANAGER, "PauseGame")], "#455A64", 34),
+        button("Missions", (1, 1), (170, 60), (-110, -92), "MISSIONS",
                [bind(MANAGER, "PlayButtonSound"), bind("@Canvas/AskMoveLevel", "SetActive", True)], "#8E44AD", 24),
         obj("Letters", components=[stretch()], children=slots),
         obj("Joystick", components=[rect((0, 0), (220, 220), (40, 40)), image("#FFFFFF50", "circle"),

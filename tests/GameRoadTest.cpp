@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -173,4 +174,36 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     ASSERT_EQ(run({"--seconds", "30"}, {{"steps", steps}}), 0) << err_;
     EXPECT_FALSE(settings().contains("removeads_"));
     EXPECT_FALSE(settings().contains("RemoveAds"));
+}
+
+// The open world from the mode selection: mode 2, then the forward axis held. The character runs
+// more than 20 units along its street, stays on the ground and takes the letter cube on its way.
+TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
+    const auto road = [](double stop) {
+        return json{{"steps",
+                     {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode2"}},
+                      {{"at", 8.0}, {"axis", "Vertical"}, {"value", 1.0}},
+                      {{"at", stop}, {"stop", true}}}}};
+    };
+    std::vector<std::string> args = {"--scene",     "QV_MissionSelectionData", "--seconds", "30", "--watch",
+                                     "Players/Hero"};
+    for (int k = 0; k < 4; ++k) {
+        args.push_back("--watch");
+        args.push_back("Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found");
+    }
+    ASSERT_EQ(run(args, road(8.0)), 0) << err_;
+    ASSERT_EQ(state_["scene"], "Tovin_Parkour");
+    const json before = state_["objects"]["Players/Hero"]["position"];
+    ASSERT_EQ(run(args, road(16.0)), 0) << err_;
+    const json after = state_["objects"]["Players/Hero"]["position"];
+    const double dx = after[0].get<double>() - before[0].get<double>();
+    const double dz = after[2].get<double>() - before[2].get<double>();
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 20.0);
+    EXPECT_GT(after[1].get<double>(), -0.05);
+    EXPECT_EQ(settings()["Mode"], 2);
+    int letters = 0;
+    for (int k = 0; k < 4; ++k)
+        letters +=
+            state_["objects"]["Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found"]["active"] ? 1 : 0;
+    EXPECT_EQ(letters, 1);
 }
