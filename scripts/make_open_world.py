@@ -238,9 +238,11 @@ def pole_jumps():
 
 def swing(name, pivot, kind, platform_height):
     """A rope swing across an east-west street: the zone at the rope's foot starts the swing state,
-    which carries the hands along the arc under the pivot and lets go toward the platform."""
+    which carries the hands along the arc under the pivot and on to above the platform, where it lets
+    go."""
     x, y, z = pivot
-    path = arc(pivot, 4.0, -35, 70, 7, heading=(1.0, 0.0, 0.0))
+    # The arc, then across to above the platform, where the swing lets go.
+    path = arc(pivot, 4.0, -35, 70, 7, heading=(1.0, 0.0, 0.0)) + [[x + 9, platform_height + 2.3, z]]
     here = "@Environment/Swings/" + name
     points = [obj("P%d" % i, p) for i, p in enumerate(path)]
     state = "SwingState" if kind == "state" else "Swing"

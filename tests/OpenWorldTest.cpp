@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/motor/CharacterMotor.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Text.h"
 
@@ -405,4 +407,65 @@ TEST_F(OpenWorldTest, HeldForwardTheCharacterRunsAlongItsStreet) {
     EXPECT_GT(to.z - from.z, 25.0f);
     EXPECT_NEAR(to.y, 0.0f, 0.1f);
     EXPECT_EQ(motor()->activeStateID().name(), "Locomotion");
+}
+
+// Every parkour piece of the city carries the character where it should: each zipline from its roof
+// onto the lower roof across the street, each swing onto its platform, each pole jump over its bar.
+TEST_F(OpenWorldTest, EveryZiplineSwingAndPoleJumpLandsTheCharacterOnItsTarget) {
+    openWorld();
+    struct Piece {
+        std::string zone;   // the piece's zone
+        std::string state;  // the state it starts
+        std::string target; // where the character lands: a roof block, a platform or a landing mark
+    };
+    std::vector<Piece> pieces;
+    const std::pair<const char*, const char*> lines[] = {{"ZipWest", "Block00"}, {"ZipSouth", "Block02"},
+                                                         {"ZipEast", "Block13"}, {"ZipNorth", "Block22"},
+                                                         {"ZipHigh", "Block31"}, {"ZipDown", "Block11"}};
+    for (const auto& [line, roof] : lines)
+        pieces.push_back({std::string("Environment/Ziplines/") + line + "/Zone", "Zipline",
+                          std::string("Environment/") + roof});
+    for (const char* swing : {"SwingSouth", "SwingCentre", "SwingNorth"}) {
+        const std::string at = std::string("Environment/Swings/") + swing;
+        pieces.push_back(
+            {at + "/Zone", swing == std::string("SwingCentre") ? "Swing" : "SwingState", at + "/Platform"});
+    }
+    for (const char* pole : {"PoleSouth", "PoleMiddle", "PoleNorth", "PoleEast", "PoleWest"}) {
+        const std::string at = std::string("Environment/PoleJumps/") + pole;
+        pieces.push_back({at + "/Zone", "PoleJump", at + "/Landing"});
+    }
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.zone);
+        Object* zone = at(p.zone);
+        ASSERT_NE(zone, nullptr);
+        Object* target = at(p.target);
+        ASSERT_NE(target, nullptr);
+        // Into the zone from behind it, facing the way the piece goes.
+        const glm::vec3 to = target->transform().position() - zone->transform().position();
+        motor()->faceDirection({to.x, 0.0f, to.z});
+        const Bounds area = zone->getComponent<Collider>()->bounds();
+        glm::vec3 spot = area.center - glm::normalize(glm::vec3(to.x, 0, to.z)) * 0.5f;
+        RaycastHit floor;
+        ASSERT_TRUE(Physics::raycast(spot + glm::vec3(0, area.extents.y, 0), {0, -1, 0}, floor, 6.0f,
+                                     Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+        spot.y = floor.point.y;
+        motor()->teleport(spot);
+        motor()->setVelocity(glm::vec3(0.0f));
+        bool started = false;
+        for (int i = 0; i < 30 && !started; ++i) {
+            step();
+            started = motor()->activeStateID().name() == p.state;
+        }
+        EXPECT_TRUE(started) << motor()->activeStateID().name();
+        for (int i = 0; i < 600 && motor()->activeStateID().name() != "Idle"; ++i)
+            step();
+        EXPECT_EQ(motor()->activeStateID().name(), "Idle");
+        const glm::vec3 landed = played()->transform().position();
+        const Bounds b = target->getComponent<Collider>()
+                             ? target->getComponent<Collider>()->bounds()
+                             : Bounds{target->transform().position(), glm::vec3(2.5f, 0, 2.5f)};
+        EXPECT_NEAR(landed.y, b.center.y + b.extents.y, 0.2f);
+        EXPECT_LE(std::abs(landed.x - b.center.x), b.extents.x + 0.5f) << landed.x;
+        EXPECT_LE(std::abs(landed.z - b.center.z), b.extents.z + 0.5f) << landed.z;
+    }
 }

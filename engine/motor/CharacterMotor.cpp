@@ -324,11 +324,17 @@ glm::vec2 CharacterMotor::moveAxis() const {
 }
 
 glm::vec3 CharacterMotor::moveDirection() const {
-    const glm::vec2 axis = moveAxis();
-    glm::vec3 fwd(0, 0, 1);
-    if (const Camera* cam = Camera::main()) {
-        const glm::vec3 f = flat(cam->object().transform().forward());
-        if (glm::length(f) > 1e-3f) fwd = glm::normalize(f);
+    glm::vec2 axis = moveAxis();
+    if (const float length = glm::length(axis); length > 1.0f) axis /= length;
+    // Move()'s input is the character's own (its forward is where it faces); the axes are the
+    // camera's (forward is where the camera looks).
+    glm::vec3 fwd = forward();
+    if (Time::frameCount() - moveFrame_ > 1) {
+        fwd = glm::vec3(0, 0, 1);
+        if (const Camera* cam = Camera::main()) {
+            const glm::vec3 f = flat(cam->object().transform().forward());
+            if (glm::length(f) > 1e-3f) fwd = glm::normalize(f);
+        }
     }
     const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), fwd);
     return right * axis.x + fwd * axis.y;

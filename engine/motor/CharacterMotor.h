@@ -106,7 +106,8 @@ public:
     // Input.
     void SetInputAxis(glm::vec2 axis);
     glm::vec2 inputAxis() const { return axis_; }
-    // This frame's movement input (x right, z forward), in place of the axes.
+    // This frame's movement input in the character's own frame (x right, z forward: where it faces), in
+    // place of the axes.
     virtual void Move(const glm::vec3& move);
     void PressInput(const std::string& name);
     bool inputPressed(std::string_view name) const;
@@ -118,7 +119,8 @@ public:
     void setAlwaysForward(bool on) { AlwaysForward = on; }
     // The movement input now, local (x right, y forward): Move's, else the axes, with AlwaysForward.
     glm::vec2 moveAxis() const;
-    // The same in the world, along the ground: turned by the main camera's heading.
+    // The same in the world, along the ground, at most 1 long: the axes turned by the main camera's
+    // heading, Move()'s input by the character's.
     glm::vec3 moveDirection() const;
 
     // Body, for the states.
