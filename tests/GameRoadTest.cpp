@@ -5,6 +5,7 @@
 
 #include "QV_AllData/QV_HiddenData.h"
 #include "engine/app/Runner.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
@@ -206,4 +207,33 @@ TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
         letters +=
             state_["objects"]["Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found"]["active"] ? 1 : 0;
     EXPECT_EQ(letters, 1);
+}
+
+// The runner levels from the mode selection: mode 3, level 1, then a swipe up before each hurdle and
+// a swipe down before the low bar; the character crosses the finish, whose banner shows. With the
+// mission manager in the scene the finish is its accomplish, which opens runner level 2.
+TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
+    const auto up = [](double at) {
+        return json{{"at", at}, {"touch", {640, 500}}, {"to", {640, 300}}, {"seconds", 0.15}};
+    };
+    const auto down = [](double at) {
+        return json{{"at", at}, {"touch", {640, 300}}, {"to", {640, 500}}, {"seconds", 0.15}};
+    };
+    const json script = {{"steps",
+                          {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode3"}},
+                           {{"at", 1.5}, {"press", "Canvas/LevelSelectionRunner/Levels/1"}},
+                           up(9.2),
+                           down(12.2),
+                           up(15.2),
+                           {{"at", 22.0}, {"stop", true}}}}};
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner"},
+                  script),
+              0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "Zerido Vororid Scene");
+    EXPECT_EQ(settings()["Mode"], 3);
+    EXPECT_EQ(state_["objects"]["Canvas/FinishBanner"]["active"], true);
+    if (engine::ComponentRegistry::find("QV_GameManger")) {
+        EXPECT_EQ(settings()["LevelRunner"], 2);
+    }
 }
