@@ -242,6 +242,16 @@ TEST_F(OpenWorldTest, TheCageReleasesTheChosenBirdWhichFollowsAndPerches) {
     Object* bird = at("Birds/Bird2");
     // The bird starts far off, low, on the other side of the world's origin.
     bird->transform().setPosition(played()->transform().position() + glm::vec3(60.0f, 0.5f, 60.0f));
+    // One physics step moves it along the straight line toward the shoulder of the standing
+    // character, not around the world's origin.
+    {
+        const glm::vec3 from = bird->transform().position();
+        const glm::vec3 goal = played()->findChild("shoulderPoint")->transform().position();
+        for (int i = 0; i < 10 && bird->transform().position() == from; ++i)
+            frames(1);
+        const glm::vec3 expected = from + (goal - from) * (2.0f * 0.02f);
+        EXPECT_LT(glm::length(bird->transform().position() - expected), 0.01f);
+    }
     Input::setAxisOverride("Vertical", 1.0f);
     float lowest = 1e9f;
     for (int i = 0; i < 180; ++i) {
