@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/fx/Breakable.h"
-#include "engine/fx/ShatteredPieces.h"
+#include "engine/fx/ShatterFragments.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ TEST_F(BreakableTest, ADemolishedBodyShattersIntoPiecesThatFlyAndGo) {
         const glm::vec3 start = set->child(4)->transform().position();
         frames(static_cast<int>(std::lround(0.5 * fps)), 1.0 / fps);
         // The middle piece flew away from the hit (+Z) and fell under gravity, the same at any frame rate.
-        auto* flying = set->getComponent<ShatteredPieces>();
+        auto* flying = set->getComponent<ShatterFragments>();
         const auto& p = flying->pieces[4];
         const glm::vec3 expected = p.start + p.velocity * 0.5f + glm::vec3(0, -0.5f * 9.81f * 0.25f, 0);
         EXPECT_LT(glm::distance(set->child(4)->transform().position(), expected), 1e-3f);

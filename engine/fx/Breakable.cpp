@@ -4,7 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/fx/ShatteredPieces.h"
+#include "engine/fx/ShatterFragments.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void Breakable::demolish(const glm::vec3& from) {
     const MeshRenderer* look = getComponent<MeshRenderer>();
 
     Object* set = Object::create(self.name + " pieces");
-    auto* flying = set->addComponent<ShatteredPieces>();
+    auto* flying = set->addComponent<ShatterFragments>();
     flying->lifetime = pieceLifetime;
     flying->gravity = gravity;
     const glm::vec3 n(piecesX, piecesY, piecesZ);
@@ -67,7 +67,7 @@ void Breakable::demolish(const glm::vec3& from) {
                     r->textureScale = look->textureScale / n.x;
                     r->lit = look->lit;
                 }
-                ShatteredPieces::Piece p;
+                ShatterFragments::Piece p;
                 p.object.reset(o);
                 p.start = at;
                 p.rotation = rotation;

@@ -11,7 +11,7 @@ namespace engine {
 // The flying pieces of a demolished Breakable (made by it): each follows its own throw from where it
 // started, the same at any frame rate, and shrinks away in the last third of its life; then the whole
 // set is destroyed.
-class ShatteredPieces : public Behaviour {
+class ShatterFragments : public Behaviour {
 public:
     struct Piece {
         Ref<Object> object;

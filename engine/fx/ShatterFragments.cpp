@@ -1,4 +1,4 @@
-#include "engine/fx/ShatteredPieces.h"
+#include "engine/fx/ShatterFragments.h"
 
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void ShatteredPieces::update() {
+void ShatterFragments::update() {
     age_ += Time::deltaTime();
     const float t = std::min(age_, lifetime);
     const float shrink = std::clamp((lifetime - t) / (lifetime / 3.0f), 0.0f, 1.0f);
