@@ -15,17 +15,14 @@ Run: python3 scripts/make_open_world.py
 """
 
 from scene_kit import (CLIMBABLE, arc, bind, block, button, comp, image, label3d, loading_picture, obj,
-                       panel, rect, shape, stretch, text, trigger_box, ui_text, write_scene)
+                       panel, rect, shape, sorted_templates, stretch, text, trigger_box, ui_text, write_scene)
 
 MANAGER = "@GameManager:Zerk_GameManager"
 
-# The open-world characters in roster order (their templates in Templates/OpenWorld), and the birds in
-# the bird roster's order with its colours.
-CHARACTERS = ["Hero", "Amazon", "Baseball", "BioHazzard", "Boxer", "Clown", "FlatyBoss", "Footballer",
-              "Goalkeeper"]
-BIRDS = [("#8D6E63", "#D7CCC8", "#5D4037", "#FFB300"), ("#E53935", "#FFCDD2", "#B71C1C", "#FFB300"),
-         ("#43A047", "#C8E6C9", "#1B5E20", "#FFB300"), ("#FDD835", "#FFF9C4", "#F9A825", "#E65100"),
-         ("#1E88E5", "#BBDEFB", "#0D47A1", "#FFB300")]
+# The open-world characters and the birds in roster order: roster entry i wears the look of the i-th
+# template (by file name) of Templates/OpenWorld and Templates/Birds.
+CHARACTERS = sorted_templates("OpenWorld")
+BIRDS = sorted_templates("Birds")
 
 BLOCK_X = [-60, -20, 20, 60]
 BLOCK_Z = [-60, -20, 20, 60]
@@ -110,13 +107,9 @@ def character(name):
                ])
 
 
-def bird(index, colours):
-    feathers, belly, wings, beak = colours
-    return obj("Bird%d" % index, (0, 3, -100), active=False, scale=(1.3, 1.3, 1.3), components=[
-        comp("CharacterRig", body="Bird", feathers=feathers, belly=belly, wings=wings, beak=beak),
-        comp("Animator", controller="Animation/Bird.controller.json"),
-        comp("BirdFollower"),
-    ])
+def bird(index, name):
+    return obj("Bird%d" % index, (0, 3, -100), template="Templates/Birds/%s.json" % name, active=False,
+               scale=(1.3, 1.3, 1.3), components=[comp("BirdFollower")])
 
 
 # --- the environment -----------------------------------------------------------------------------------

@@ -17,13 +17,13 @@ Run: python3 scripts/make_runner_levels.py
 """
 
 from scene_kit import (bind, block, button, comp, image, label3d, loading_picture, obj, panel, rect,
-                       stretch, text, trigger_box, ui_text, write_scene)
+                       sorted_templates, stretch, text, trigger_box, ui_text, write_scene)
 
 WITH_MISSION_MANAGER = False
 MANAGER = "@GameManager:QV_GameManger"
 
-CHARACTERS = ["Hero", "Amazon", "Baseball", "BioHazzard", "Boxer", "Clown", "FlatyBoss", "Footballer",
-              "Goalkeeper"]
+# Roster entry i wears the look of the i-th template (by file name) of Templates/OpenWorld.
+CHARACTERS = sorted_templates("OpenWorld")
 TRACK_WIDTH = 6.0
 # Each level: its length and its obstacles ("hurdle" to jump, "bar" to slide under) at distances from
 # the start. Level 1 is the one the road tests run.

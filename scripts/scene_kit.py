@@ -150,6 +150,12 @@ def loading_picture(name, label="LOADING...", active=False):
     ])
 
 
+def sorted_templates(folder):
+    """The names of the templates in Assets/Scenes/Templates/<folder>, in file name order."""
+    files = os.listdir(os.path.join(ASSETS, "Scenes", "Templates", folder))
+    return sorted(f[:-len(".json")] for f in files if f.endswith(".json"))
+
+
 def write_scene(file_name, objects):
     path = os.path.join(ASSETS, "Scenes", file_name)
     with open(path, "w") as f:

@@ -187,16 +187,16 @@ TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
                       {{"at", stop}, {"stop", true}}}}};
     };
     std::vector<std::string> args = {"--scene",     "QV_MissionSelectionData", "--seconds", "30", "--watch",
-                                     "Players/Hero"};
+                                     "Players/Amazon"};
     for (int k = 0; k < 4; ++k) {
         args.push_back("--watch");
         args.push_back("Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found");
     }
     ASSERT_EQ(run(args, road(8.0)), 0) << err_;
     ASSERT_EQ(state_["scene"], "Tovin_Parkour");
-    const json before = state_["objects"]["Players/Hero"]["position"];
+    const json before = state_["objects"]["Players/Amazon"]["position"];
     ASSERT_EQ(run(args, road(16.0)), 0) << err_;
-    const json after = state_["objects"]["Players/Hero"]["position"];
+    const json after = state_["objects"]["Players/Amazon"]["position"];
     const double dx = after[0].get<double>() - before[0].get<double>();
     const double dz = after[2].get<double>() - before[2].get<double>();
     EXPECT_GT(std::sqrt(dx * dx + dz * dz), 20.0);
