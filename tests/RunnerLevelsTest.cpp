@@ -128,6 +128,27 @@ TEST_F(RunnerLevelsTest, EveryLevelIsFinishedWithSwipesAndHandedOverOnce) {
     }
 }
 
+// On a desktop the arrow keys stand in for the swipes: up jumps, down slides.
+TEST_F(RunnerLevelsTest, ArrowKeysJumpAndSlide) {
+    openLevels();
+    playLevel(1, 4);
+    CharacterMotor* m = runner(4);
+    runFor(0.5);
+    const struct {
+        KeyCode key;
+        const char* state;
+    } keys[] = {{KeyCode::UpArrow, "Jump"}, {KeyCode::DownArrow, "Slide"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.state);
+        Input::injectKeyDown(k.key);
+        frames(1);
+        Input::injectKeyUp(k.key);
+        frames(3);
+        EXPECT_EQ(m->activeStateID().name(), k.state);
+        runFor(1.5);
+    }
+}
+
 // Without the mission manager in the scene the finish says so and still shows the banner.
 TEST_F(RunnerLevelsTest, AFinishWithoutItsManagerWarnsAndShowsTheBanner) {
     openLevels();
