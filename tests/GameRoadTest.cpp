@@ -5,7 +5,6 @@
 
 #include "QV_AllData/QV_HiddenData.h"
 #include "engine/app/Runner.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -186,8 +186,8 @@ TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
                       {{"at", 8.0}, {"axis", "Vertical"}, {"value", 1.0}},
                       {{"at", stop}, {"stop", true}}}}};
     };
-    std::vector<std::string> args = {"--scene",     "QV_MissionSelectionData", "--seconds", "30", "--watch",
-                                     "Players/Amazon"};
+    std::vector<std::string> args = {"--scene", "QV_MissionSelectionData", "--seconds", "30",
+                                     "--watch", "Players/Amazon"};
     for (int k = 0; k < 4; ++k) {
         args.push_back("--watch");
         args.push_back("Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found");
@@ -233,7 +233,11 @@ TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
     EXPECT_EQ(state_["scene"], "Zerido Vororid Scene");
     EXPECT_EQ(settings()["Mode"], 3);
     EXPECT_EQ(state_["objects"]["Canvas/FinishBanner"]["active"], true);
-    if (engine::ComponentRegistry::find("QV_GameManger")) {
+    // Once the scene holds the mission manager, the finish is its accomplish.
+    std::ifstream sceneFile(std::string(PARKOUR_ASSETS_DIR) + "/Scenes/Zerido Vororid Scene.json");
+    const std::string sceneText((std::istreambuf_iterator<char>(sceneFile)),
+                                std::istreambuf_iterator<char>());
+    if (sceneText.find("\"QV_GameManger\"") != std::string::npos) {
         EXPECT_EQ(settings()["LevelRunner"], 2);
     }
 }
