@@ -3,6 +3,7 @@
 #include "QV_AllData/QV_Customize.h"
 #include "QV_AllData/StoredKeys.h"
 #include "Tovin_Characters/QV_PlayerCustomiz.h"
+#include "engine/anim/CharacterRig.h"
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,11 @@ using namespace engine;
 
 namespace {
 const std::string kPanel = "Canvas/Customize/";
+// Where a rigged model's variants hang: tyres (shoes) on the feet, spoilers and decals on the chest.
+const std::string kLeftShoes = "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/Shoes";
+const std::string kRightShoes = "Hips/RightUpperLeg/RightLowerLeg/RightFoot/Shoes";
+const std::string kSpoilers = "Hips/Spine/Chest/Spoilers";
+const std::string kDecals = "Hips/Spine/Chest/Decals";
 
 // The variants a model shows, by kind: the one switched on, or -1 for none.
 int shownVariant(Object& model, const std::string& group) {
@@ -22,8 +28,11 @@ int shownVariant(Object& model, const std::string& group) {
         if (g->child(i)->activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
     return shown;
 }
+// The colour the model's shirt shows.
 Color paint(Object& model) {
-    return model.findChild("Suit/Torso")->getComponent<MeshRenderer>()->color;
+    const Model& m = *model.getComponent<MeshRenderer>()->model();
+    const glm::vec4 c = m.parts.at(static_cast<size_t>(m.find("Torso"))).colour;
+    return Color(c.r, c.g, c.b, c.a);
 }
 } // namespace
 
@@ -62,7 +71,7 @@ protected:
             return -1;
         };
         const auto tyre = [](Object& m) {
-            const int left = shownVariant(m, "Shoes/LeftShoe"), right = shownVariant(m, "Shoes/RightShoe");
+            const int left = shownVariant(m, kLeftShoes), right = shownVariant(m, kRightShoes);
             return left == right ? left : -2;
         };
         return {
@@ -71,9 +80,9 @@ protected:
             {"tyre", "TabTyres", "TyreBar", "BuyTyre", 2, &StoredKeys::PlayerTyres,
              &StoredKeys::tyrePurchased, tyre},
             {"spoiler", "TabSpoiler", "SpoilerBar", "BuySpoiler", 1, &StoredKeys::PlayerSpoilers,
-             &StoredKeys::spoilerPurchased, [](Object& m) { return shownVariant(m, "Spoilers"); }},
+             &StoredKeys::spoilerPurchased, [](Object& m) { return shownVariant(m, kSpoilers); }},
             {"decal", "TabDecal", "DecalBar", "BuyDecal", 3, &StoredKeys::PlayerDecals,
-             &StoredKeys::decalsPurchased, [](Object& m) { return shownVariant(m, "Decals"); }},
+             &StoredKeys::decalsPurchased, [](Object& m) { return shownVariant(m, kDecals); }},
         };
     }
 };
@@ -147,13 +156,13 @@ TEST_F(CustomisationTest, BackUndoesPreviewsAndShortCoinsBuyNothing) {
     press(kPanel + "TyreBar/Item3");
     press(kPanel + "Tabs/TabSpoiler");
     press(kPanel + "SpoilerBar/Item2");
-    EXPECT_EQ(shownVariant(model(0), "Shoes/LeftShoe"), 3);
-    EXPECT_EQ(shownVariant(model(0), "Spoilers"), 2);
+    EXPECT_EQ(shownVariant(model(0), kLeftShoes), 3);
+    EXPECT_EQ(shownVariant(model(0), kSpoilers), 2);
     press(kPanel + "Back");
     EXPECT_EQ(paint(model(0)), own);
-    EXPECT_EQ(shownVariant(model(0), "Shoes/LeftShoe"), 0) << "no tyre stored: tyre 0";
-    EXPECT_EQ(shownVariant(model(0), "Spoilers"), -1) << "no spoiler stored: none";
-    EXPECT_EQ(shownVariant(model(0), "Decals"), -1);
+    EXPECT_EQ(shownVariant(model(0), kLeftShoes), 0) << "no tyre stored: tyre 0";
+    EXPECT_EQ(shownVariant(model(0), kSpoilers), -1) << "no spoiler stored: none";
+    EXPECT_EQ(shownVariant(model(0), kDecals), -1);
     // Reopened, the bars are as at the first opening.
     press("Canvas/Selection/Customise");
     EXPECT_TRUE(on(kPanel + "ColorBar"));
@@ -165,7 +174,7 @@ TEST_F(CustomisationTest, BackUndoesPreviewsAndShortCoinsBuyNothing) {
     press(kPanel + "SpoilerBar/Item0");
     EXPECT_EQ(Settings::getInt(StoredKeys::PlayerSpoilers(0), -1), 0);
     press(kPanel + "Back");
-    EXPECT_EQ(shownVariant(model(0), "Spoilers"), 0);
+    EXPECT_EQ(shownVariant(model(0), kSpoilers), 0);
 
     // Items the panel does not offer are refused.
     panel().updateColor(99);
@@ -196,17 +205,27 @@ TEST_F(CustomisationTest, StoredChoicesShowOnTheModelInAnotherScene) {
     Object& five = *placed->findChild("Runner5");
     three.setActive(true);
     five.setActive(true);
+    frames(1);
     EXPECT_EQ(QV_PlayerCustomiz::instance.get(), five.getComponent<QV_PlayerCustomiz>());
-    EXPECT_EQ(shownVariant(three, "Shoes/LeftShoe"), 1);
-    EXPECT_EQ(shownVariant(three, "Shoes/RightShoe"), 1);
-    EXPECT_EQ(shownVariant(three, "Spoilers"), 2);
-    EXPECT_EQ(shownVariant(three, "Decals"), 1);
+    EXPECT_EQ(shownVariant(three, kLeftShoes), 1);
+    EXPECT_EQ(shownVariant(three, kRightShoes), 1);
+    EXPECT_EQ(shownVariant(three, kSpoilers), 2);
+    EXPECT_EQ(shownVariant(three, kDecals), 1);
     const QV_PlayerCustomiz& holder = *three.getComponent<QV_PlayerCustomiz>();
     EXPECT_EQ(paint(three), holder.colors.at(4));
-    EXPECT_EQ(shownVariant(five, "Shoes/LeftShoe"), -1);
+    EXPECT_EQ(shownVariant(five, kLeftShoes), -1);
     EXPECT_TRUE(Log::contains("there is no tyre 9"));
-    EXPECT_EQ(shownVariant(five, "Spoilers"), -1);
+    EXPECT_EQ(shownVariant(five, kSpoilers), -1);
     EXPECT_EQ(paint(five), five.getComponent<QV_PlayerCustomiz>()->defaultColor);
+    // The variants hang on the bones: the shoes stand on the ground under the feet, the spoiler on the
+    // back, whatever pose the animator gives.
+    const Transform& foot = three.findChild("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot")->transform();
+    const Transform& shoe = three.findChild(kLeftShoes)->child(1)->child(0)->transform();
+    EXPECT_LT(glm::distance(shoe.position(), foot.position()), 0.1f);
+    EXPECT_LT(shoe.position().y, 0.1f);
+    const Transform& chest = three.findChild("Hips/Spine/Chest")->transform();
+    const Transform& tank = three.findChild(kSpoilers)->child(2)->child(0)->transform();
+    EXPECT_LT(glm::dot(tank.position() - chest.position(), chest.forward()), -0.1f) << "behind the chest";
 }
 
 // The panel's palette is the models' own: a colour bought on the panel is the colour the models show.
@@ -220,8 +239,22 @@ TEST_F(CustomisationTest, PanelAndModelsShareThePalette) {
         EXPECT_EQ(h.playerID, i);
         ASSERT_EQ(panel().Players.at(i).playerMat.size(), h.paint.size());
         for (size_t p = 0; p < h.paint.size(); ++p)
-            EXPECT_EQ(panel().Players[i].playerMat[p].get(), h.paint[p].get());
+            EXPECT_EQ(panel().Players[i].playerMat[p].material, h.paint[p].material);
+        EXPECT_EQ(h.paint.at(0).material, model(i).getComponent<CharacterRig>()->shirtMaterial.material);
     }
+    // A colour painted here shows on the play scenes' model of the same character, which names the same
+    // material.
+    press(kPanel + "ColorBar/Item2");
+    Object* openWorld = Template::load("Templates/OpenWorld/Amazon.json")->instantiate();
+    frames(1);
+    EXPECT_EQ(paint(*openWorld), palette(2));
+    EXPECT_EQ(paint(model(0)), palette(2));
+    // A preview not bought does not follow the character out of the screen.
+    const Color own = model(0).getComponent<QV_PlayerCustomiz>()->defaultColor;
+    loadMenu();
+    openWorld = Template::load("Templates/OpenWorld/Amazon.json")->instantiate();
+    frames(1);
+    EXPECT_EQ(paint(*openWorld), own);
 }
 
 // Opening the panel stops the glide home; each tab glides the camera to its viewpoint; closing glides

@@ -52,6 +52,29 @@ TEST_F(EffectsTest, ASharedMaterialChangesEveryRendererAndRigThatNamesIt) {
     frames(1);
     EXPECT_EQ(model->parts[torso].colour, Color::blue().vec());
     EXPECT_EQ(model->parts[static_cast<size_t>(model->find("Face"))].colour, rig->look.skin.vec());
+
+    // A bare chest (the shirt in the skin's colour) painted: the shirt's parts take the paint, the face,
+    // the arms and, with long sleeves only, the forearms keep their colours.
+    for (const bool longSleeves : {false, true}) {
+        SCOPED_TRACE(longSleeves);
+        Object* boxer = Object::create("Boxer");
+        boxer->setActive(false); // the rig is built with its look when its object comes on
+        auto* bare = boxer->addComponent<CharacterRig>();
+        bare->look.shirt = bare->look.skin;
+        bare->look.longSleeves = longSleeves;
+        bare->shirtMaterial.material = SharedMaterial::get("Team");
+        boxer->setActive(true);
+        frames(1);
+        const Model& m = *boxer->getComponent<MeshRenderer>()->model();
+        const auto colourOf = [&m](const char* part) {
+            return m.parts[static_cast<size_t>(m.find(part))].colour;
+        };
+        for (const char* part : {"Belly", "Torso", "LeftSleeve", "RightSleeve"})
+            EXPECT_EQ(colourOf(part), Color::blue().vec()) << part;
+        for (const char* part : {"Face", "NeckShape", "LeftFist", "Nose"})
+            EXPECT_EQ(colourOf(part), bare->look.skin.vec()) << part;
+        EXPECT_EQ(colourOf("RightForearm"), (longSleeves ? Color::blue() : bare->look.skin).vec());
+    }
 }
 
 TEST_F(EffectsTest, ParticleExtras) {

@@ -8,6 +8,7 @@
 #include "_FortuneWheel/Scripts/TimerForSpin.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <climits>
@@ -43,10 +44,16 @@ protected:
         const float a = std::fmod(std::fmod(wheel().angle(), 360.0f) + 360.0f, 360.0f);
         return static_cast<int>(std::lround(a / kSegment)) % 8;
     }
-    // A spin that stops at once (no rotation time): its prize is being shown when this returns.
+    // A short spin (one turn and the draw, in a second) run to its stop: its prize is being shown when
+    // this returns.
     void quickSpin() {
-        config().duration = 0;
+        config().duration = 1;
+        config().speedMultiplier = 1;
         wheel().DoSpin();
+        ASSERT_TRUE(wheel().spinning);
+        for (int i = 0; i < 120 && wheel().rotating(); ++i)
+            frames(1);
+        ASSERT_FALSE(wheel().rotating());
         ASSERT_TRUE(wheel().spinning);
     }
     // The lights that show the "on" look.
@@ -88,7 +95,11 @@ TEST_F(PrizeWheelTest, FreeSpinStopsOnTheDrawnSegmentAndWritesItsFlags) {
     EXPECT_LE(mostLit, 6);
     EXPECT_FALSE(shownDuringSpin.empty()) << "the segment under the pointer shows while turning";
     EXPECT_GT(AudioDevice::playCount("Tick"), ticks);
+    const glm::vec2 pictureSize = at(kPanel + "Prize/Picture")->getComponent<RectTransform>()->sizeDelta;
     runFor(1.1); // the rotation of 5 s is over
+    EXPECT_FALSE(wheel().rotating());
+    EXPECT_LT(at(kPanel + "Prize/Picture")->getComponent<RectTransform>()->sizeDelta.x, pictureSize.x)
+        << "the prize picture pops";
     const int prize = wheel().SelectedReward();
     EXPECT_EQ(prize, underPointer());
     const float turned = wheel().angle() - start;
@@ -109,6 +120,7 @@ TEST_F(PrizeWheelTest, FreeSpinStopsOnTheDrawnSegmentAndWritesItsFlags) {
 
     runFor(2.6);
     EXPECT_FALSE(wheel().spinning);
+    EXPECT_EQ(at(kPanel + "Prize/Picture")->getComponent<RectTransform>()->sizeDelta, pictureSize);
     EXPECT_TRUE(interactable(kPanel + "Spin"));
     EXPECT_TRUE(interactable(kPanel + "Back"));
     EXPECT_EQ(textOf(kPanel + "Prize/Value"), "");
@@ -134,15 +146,22 @@ TEST_F(PrizeWheelTest, TicksUseFivePooledSounds) {
     AudioDevice::shutdown();
 }
 
-// The draw covers exactly the prizes, each about as often.
+// The draw covers exactly the prizes, each about as often, and a spin's prize is the segment it was
+// drawn to stop at, which the pointer met last.
 TEST_F(PrizeWheelTest, DrawIsWithinThePrizesAndEven) {
     openWheel();
-    std::map<int, int> drawn;
-    for (int i = 0; i < 800; ++i) {
+    for (int i = 0; i < 12; ++i) {
         quickSpin();
         EXPECT_EQ(wheel().SelectedReward(), underPointer());
-        ++drawn[wheel().SelectedReward()];
+        EXPECT_EQ(wheel().SelectedReward(), wheel().drawn());
         wheel().GivePrize();
+    }
+    EXPECT_FALSE(Log::contains("the pointer met segment"));
+    std::map<int, int> drawn;
+    for (int i = 0; i < 800; ++i) {
+        wheel().DoSpin();
+        ++drawn[wheel().drawn()];
+        wheel().GivePrize(); // the spin is stopped where it is
     }
     ASSERT_EQ(drawn.size(), 8u);
     for (const auto& [segment, n] : drawn) {
@@ -272,20 +291,29 @@ TEST_F(PrizeWheelTest, PaidSpinsGoThroughTheRewardOffer) {
     }
 }
 
-// A spin covers the same turn and lands on the same segment at 30 and at 120 frames a second.
+// A spin covers the same turn and lands on the same segment at 30 and at 120 frames a second, and every
+// peg that passes the pointer ticks once, also when the wheel turns fastest at 30 frames a second.
 TEST_F(PrizeWheelTest, SpinIsTheSameAtAnyFrameRate) {
     std::vector<float> ends;
     for (double dt : {1.0 / 30.0, 1.0 / 120.0}) {
+        SCOPED_TRACE(dt);
         restart();
         returningPlayer();
         openWheel();
         const float start = wheel().angle();
+        const int ticks = AudioDevice::playCount("Tick");
         Settings::setInt(StoredKeys::freespin, 1);
         wheel().onClickSpinNow(); // between frames, so that both runs start at the same time
         runFor(2.5, dt);
         ends.push_back(wheel().angle() - start);
         runFor(3.0, dt);
         ends.push_back(wheel().angle() - start);
+        EXPECT_FALSE(wheel().rotating());
+        EXPECT_EQ(wheel().SelectedReward(), wheel().drawn());
+        // The pegs sit between the segments: one passes the pointer at every half-segment angle.
+        const auto pegSlot = [](float angle) { return std::floor((angle - kSegment / 2) / kSegment); };
+        EXPECT_EQ(AudioDevice::playCount("Tick") - ticks,
+                  static_cast<int>(pegSlot(wheel().angle()) - pegSlot(start)));
     }
     EXPECT_NEAR(ends[0], ends[2], 2.0f) << "half-way";
     EXPECT_FLOAT_EQ(ends[1], ends[3]) << "at the end";

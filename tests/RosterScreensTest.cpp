@@ -1,9 +1,15 @@
 #include "RosterFixture.h"
 
 #include "QV_AllData/StoredKeys.h"
+#include "Tovin_Characters/QV_PlayerCustomiz.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/CharacterRig.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace engine;
@@ -16,6 +22,23 @@ std::string runner(int i) {
 }
 std::string bird(int i) {
     return "Showcase/Birds/Bird" + std::to_string(i);
+}
+// A rig's look (body, colours, cuts and shirt material) as its scene fields.
+nlohmann::json lookOf(Component& rig) {
+    nlohmann::json out = nlohmann::json::object();
+    Fields f(Fields::Mode::Write, out, nullptr);
+    rig.fields(f);
+    return out;
+}
+// The templates of a folder under Assets/Scenes/Templates in the order the play scenes list them (by
+// name): the race's models, the open world's characters, the birds.
+std::vector<std::string> templatesIn(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(PARKOUR_ASSETS_DIR) + "/Scenes/Templates/" + folder))
+        paths.push_back("Templates/" + folder + "/" + e.path().filename().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 } // namespace
 
@@ -378,5 +401,54 @@ TEST_F(RosterScreensTest, BackLoadsThePreviousSceneLater) {
         EXPECT_EQ(scene(), c.previous);
         EXPECT_FALSE(Settings::hasKey(StoredKeys::selectedPlayer));
         EXPECT_FALSE(Settings::hasKey(StoredKeys::selectedBird));
+    }
+}
+
+// The play scenes index their own lists with the stored roster index: roster entry i wears the look of
+// the open world's character i and the race's character i (the same rig, the same shirt material, so a
+// colour painted here shows there), and bird i is the open world's bird i. Each is a rig that animates,
+// and a character's colour 0 is its own shirt's.
+TEST_F(RosterScreensTest, EachEntryLooksLikeThePlaySceneModelsOfItsIndex) {
+    struct Case {
+        const char* scene;
+        std::function<RosterScreen&()> screen;
+        std::vector<std::vector<std::string>> lists;
+        const char* state; // the animator's state when shown
+    };
+    const Case cases[] = {
+        {"QV_SelectPlayers",
+         []() -> RosterScreen& { return players(); },
+         {templatesIn("OpenWorld"), templatesIn("Characters")},
+         "Idle"},
+        {"QV_SelectBirds", []() -> RosterScreen& { return birds(); }, {templatesIn("Birds")}, "Perch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        loadScreen(c.scene);
+        RosterScreen& screen = c.screen();
+        for (int i = 0; i < static_cast<int>(screen.Players.size()); ++i) {
+            SCOPED_TRACE(i);
+            screen.UpdatePlayer(i);
+            frames(2);
+            Object* shown = screen.Players[i].PlayerObject.get();
+            ASSERT_NE(shown, nullptr);
+            auto* rig = shown->getComponent<CharacterRig>();
+            ASSERT_NE(rig, nullptr);
+            EXPECT_EQ(shown->getComponent<Animator>()->currentStateInfo().name, c.state);
+            for (const auto& list : c.lists) {
+                ASSERT_LT(i, static_cast<int>(list.size()));
+                Object* model = Template::load(list[i])->instantiate();
+                EXPECT_EQ(lookOf(*rig), lookOf(*model->getComponent<CharacterRig>())) << list[i];
+                Object::destroy(model);
+            }
+            if (rig->body != RigBody::Humanoid) continue;
+            ASSERT_TRUE(rig->shirtMaterial);
+            EXPECT_EQ(rig->shirtMaterial->color, rig->look.shirt);
+            const auto* holder = shown->getComponent<QV_PlayerCustomiz>();
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->defaultColor, rig->look.shirt);
+            ASSERT_EQ(holder->paint.size(), 1u);
+            EXPECT_EQ(holder->paint[0].material, rig->shirtMaterial.material);
+        }
     }
 }

@@ -235,11 +235,11 @@ void QV_Customize::paintCurrent(const engine::Color& c) {
     if (!screen) return;
     const int index = screen->Current_;
     if (index < 0 || index >= static_cast<int>(Players.size())) {
-        engine::Log::warning("QV_Customize: no parts to paint for roster entry " + std::to_string(index));
+        engine::Log::warning("QV_Customize: no materials to paint for roster entry " + std::to_string(index));
         return;
     }
-    for (const auto& part : Players[index].playerMat)
-        if (part) part->color = c;
+    for (const auto& material : Players[index].playerMat)
+        if (material) material->color = c;
 }
 
 // ---- buying ----

@@ -98,7 +98,7 @@ private:
     void pick(Kind kind, int item);
     void buy(Kind kind);
     void refreshLabels(Kind kind);
-    // The current character's parts, painted in a colour.
+    // The current character's materials, painted in a colour.
     void paintCurrent(const engine::Color& c);
     static bool bought(Kind kind, int playerID, int item);
 };

@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/core/Fields.h"
-#include "engine/core/Ref.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/SharedMaterial.h"
 
 #include <vector>
 
-// The parts of one character that its colour paints.
+// The materials one character's colour paints (its rig's shirt material, shared with that character's
+// models in the play scenes).
 struct playerStats {
-    std::vector<engine::Ref<engine::MeshRenderer>> playerMat;
+    std::vector<engine::MaterialRef> playerMat;
 
     void fields(engine::Fields& f) { f("playerMat", playerMat); }
 };

@@ -49,6 +49,10 @@ void QV_PlayerCustomiz::onEnable() {
     checkColor();
 }
 
+void QV_PlayerCustomiz::onDisable() {
+    checkColor();
+}
+
 // Every variant off, then variant `id` on (none for kNone). An id the model has no variant for shows
 // none and says so: a damaged stored choice must not reach past the list.
 void QV_PlayerCustomiz::showOnly(const std::vector<engine::Ref<engine::Object>>& variants, int id,
@@ -91,8 +95,8 @@ engine::Color QV_PlayerCustomiz::colorOf(int colorID) const {
 void QV_PlayerCustomiz::checkColor() {
     if (paint.empty()) return;
     const engine::Color c = colorOf(Settings::getInt(StoredKeys::PlayerColor(playerID), 0));
-    for (const auto& part : paint)
-        if (part) part->color = c;
+    for (const auto& material : paint)
+        if (material) material->color = c;
 }
 
 void QV_PlayerCustomiz::updateTyres() {

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/SharedMaterial.h"
 
 #include <vector>
 
@@ -12,9 +12,10 @@ class Object;
 }
 
 // The customisation holder on a character model: the model's tyre, spoiler and decal variants (child
-// objects, by item id) and its paint. Whenever the model is enabled, in any scene, it shows the stored
-// choices of its character (`playerID`); the customisation panel previews variants through it and
-// records purchases. The holder enabled last is `instance`, the one the panel works on.
+// objects hanging on the rig's bones, by item id) and its paint (the rig's shirt material). Whenever the
+// model is enabled, in any scene, it shows the stored choices of its character (`playerID`); the
+// customisation panel previews variants through it and records purchases. The holder enabled last is
+// `instance`, the one the panel works on.
 class QV_PlayerCustomiz : public engine::Behaviour {
 public:
     static inline engine::Ref<QV_PlayerCustomiz> instance;
@@ -27,14 +28,16 @@ public:
     int activeTyresID = 0;
     int activeSpoilerID = 0;
     int activeDecalsID = 0;
-    // The parts the chosen colour paints and the palette by colour id (entry 0 stands for
+    // The materials the chosen colour paints and the palette by colour id (entry 0 stands for
     // defaultColor): when set, the stored colour is shown too, not only on the customisation panel.
-    std::vector<engine::Ref<engine::MeshRenderer>> paint;
+    std::vector<engine::MaterialRef> paint;
     std::vector<engine::Color> colors;
 
     void fields(engine::Fields& f) override;
     void ops(engine::Ops& o) override;
     void onEnable() override;
+    // A preview does not outlive the shown model: the shared paint takes the stored colour back.
+    void onDisable() override;
 
     // Show the stored choice: tyre 0 when none is stored; no spoiler or decal when none is stored.
     void checkTyres();

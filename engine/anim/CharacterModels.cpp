@@ -121,6 +121,12 @@ Model CharacterModels::humanoid(const HumanoidLook& l) {
     return m;
 }
 
+bool CharacterModels::isShirt(const std::string& partName, const HumanoidLook& look) {
+    return partName == "Belly" || partName == "Torso" || partName == "LeftSleeve" ||
+           partName == "RightSleeve" ||
+           (look.longSleeves && (partName == "LeftForearm" || partName == "RightForearm"));
+}
+
 Model CharacterModels::bird(const BirdLook& l) {
     Model m;
     const int body = bone(m, "Body", -1, {0, 0, 0});

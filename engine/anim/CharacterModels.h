@@ -3,6 +3,8 @@
 #include "engine/core/EnumNames.h"
 #include "engine/render/Model.h"
 
+#include <string>
+
 namespace engine {
 
 // What a humanoid wears on its head.
@@ -54,6 +56,9 @@ public:
     static Model dog(const DogLook& look);
     // Whether a part is a bone pivot (it has no shape of its own).
     static bool isBone(const Model::Part& part) { return part.shape == Primitive::None; }
+    // Whether a humanoid's part (by name) is in its shirt's colour: belly, torso, sleeves and, with long
+    // sleeves, the forearms.
+    static bool isShirt(const std::string& partName, const HumanoidLook& look);
 };
 
 } // namespace engine

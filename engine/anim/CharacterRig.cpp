@@ -75,12 +75,13 @@ void CharacterRig::build() {
     }
     renderer_.reset(renderer);
     Model* model = renderer->model();
-    // The parts in the shirt's colour follow the shirt material.
+    // The shirt's parts follow the shirt material: found by name, since a bare chest (a shirt in the
+    // skin's colour) must not take the face and arms along when it is painted.
     shirtParts_.clear();
-    for (size_t i = 0; i < model->parts.size(); ++i)
-        if (body == RigBody::Humanoid && !CharacterModels::isBone(model->parts[i]) &&
-            model->parts[i].colour == look.shirt.vec())
-            shirtParts_.push_back(static_cast<int>(i));
+    if (body == RigBody::Humanoid)
+        for (size_t i = 0; i < model->parts.size(); ++i)
+            if (CharacterModels::isShirt(model->parts[i].name, look))
+                shirtParts_.push_back(static_cast<int>(i));
 
     // One object per pivot, under its parent pivot's object: found by name when the object has it.
     bones_.clear();

@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 
 constexpr int kSize = 64;
+// The disc is drawn large (the prize wheel's rim): finer, so that its edge stays sharp.
+constexpr int kDiscSize = 256;
 
 struct Icon {
     const char* name;
@@ -88,7 +90,9 @@ std::vector<uint8_t> TextureLibrary::pixels(std::string_view name, int size) {
             size, [](float, float) { return 1.0f; },
             [s, disc](float u, float v) {
                 const float x = std::abs(u - 0.5f) * s, y = std::abs(v - 0.5f) * s, half = s * 0.5f;
-                const float r = disc ? half : s * 0.2f;
+                // The disc's soft edge lies inside the picture: cut by the picture's border it would
+                // show four flat sides.
+                const float r = disc ? half - 1.0f : s * 0.2f;
                 const float qx = std::max(x - half + r, 0.0f), qy = std::max(y - half + r, 0.0f);
                 return std::clamp(r - std::sqrt(qx * qx + qy * qy) + 0.5f, 0.0f, 1.0f);
             });
@@ -103,9 +107,10 @@ std::shared_ptr<const Texture> TextureLibrary::get(std::string_view name, bool* 
     if (name.empty()) return nullptr;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     if (firstAsked) *firstAsked = true;
-    std::vector<uint8_t> rgba = pixels(name, kSize);
+    const int size = name == "circle" ? kDiscSize : kSize;
+    std::vector<uint8_t> rgba = pixels(name, size);
     std::shared_ptr<const Texture> texture;
-    if (!rgba.empty()) texture = std::make_shared<Texture>(kSize, kSize, rgba.data(), true, true);
+    if (!rgba.empty()) texture = std::make_shared<Texture>(size, size, rgba.data(), true, true);
     textures_.emplace(std::string(name), texture);
     return texture;
 }

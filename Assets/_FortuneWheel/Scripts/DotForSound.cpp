@@ -8,10 +8,6 @@ namespace Talmereth {
 ENGINE_COMPONENT(DotForSound);
 
 void DotForSound::onCollisionEnter2D(const engine::Collision2D&) {
-    pointerHit();
-}
-
-void DotForSound::pointerHit() {
     if (FortuneWheel* wheel = FortuneWheel::instance()) wheel->PlayHitClip();
 }
 

@@ -3,13 +3,10 @@
 
 namespace Talmereth {
 
-// A peg on the prize wheel's rim: it ticks when it hits the pointer.
+// A peg on the prize wheel's rim (with a solid 2D collider): it ticks when it hits the pointer.
 class DotForSound : public engine::Behaviour {
 public:
     void onCollisionEnter2D(const engine::Collision2D& collision) override;
-
-    // The pointer was hit.
-    void pointerHit();
 };
 
 } // namespace Talmereth

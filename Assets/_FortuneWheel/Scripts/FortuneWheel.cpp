@@ -4,7 +4,6 @@
 #include "AdPkg/RewardOffer.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/StoredKeys.h"
-#include "_FortuneWheel/Scripts/DotForSound.h"
 #include "_FortuneWheel/Scripts/DotLight.h"
 #include "_FortuneWheel/Scripts/FortuneWheelConfig.h"
 #include "_FortuneWheel/Scripts/TimerForSpin.h"
@@ -19,6 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -114,11 +114,9 @@ void FortuneWheel::awake() {
         engine::Log::warning("FortuneWheel: " + std::to_string(wheelParts.size()) + " segments for " +
                              std::to_string(prizes) + " prizes; only " + std::to_string(drawable()) +
                              " can be won");
+    // The segments are turned before their colliders are made (the children are enabled after this).
     for (int i = 0; i < static_cast<int>(wheelParts.size()) && i < prizes; ++i)
         turn(wheelParts[i]->object(), -static_cast<float>(i) * anglePerReward);
-    if (wheelToRotate)
-        for (DotForSound* peg : wheelToRotate->getComponentsInChildren<DotForSound>(true))
-            pegs_.emplace_back(peg);
 
     if (lightsParent)
         for (DotLight* light : lightsParent->getComponentsInChildren<DotLight>(true))
@@ -162,6 +160,10 @@ void FortuneWheel::onDisable() {
 
 void FortuneWheel::update() {
     if (SpinAvaliable) SpinAvaliable->text = std::to_string(Settings::getInt(StoredKeys::freespin, 0));
+}
+
+void FortuneWheel::fixedUpdate() {
+    ++physicsSteps_;
 }
 
 void FortuneWheel::onApplicationPause(bool paused) {
@@ -248,31 +250,14 @@ bool FortuneWheel::StartSpin() {
 }
 
 void FortuneWheel::setAngle(float degrees) {
-    const float from = angle_;
     angle_ = degrees;
+    // The wheel's body takes the turn in at the next physics step, where its contacts are found.
     if (wheelToRotate) turn(*wheelToRotate, degrees);
-    followPointer(from, degrees);
-}
-
-void FortuneWheel::followPointer(float from, float to) {
-    if (anglePerReward <= 0.0f) return;
-    const int n = static_cast<int>(std::lround(360.0f / anglePerReward));
-    // The pointer stands at the top: segment i is under it while the wheel is within half a segment
-    // of i segments' turn, and a peg (between two segments) passes it at every half-segment angle.
-    const auto wrap = [n](long k) { return static_cast<int>(((k % n) + n) % n); };
-    const long before = std::lround(std::floor(from / anglePerReward + 0.5f));
-    const long after = std::lround(std::floor(to / anglePerReward + 0.5f));
-    if (before == after) return;
-    const long steps = std::min<long>(std::labs(after - before), n);
-    for (long s = 0; s < steps && !pegs_.empty(); ++s)
-        if (DotForSound* peg = pegs_[static_cast<size_t>(wrap(before + s)) % pegs_.size()].get())
-            peg->pointerHit();
-    const int under = wrap(after);
-    if (under < static_cast<int>(wheelParts.size()) && wheelParts[under]) wheelParts[under]->pointerEntered();
 }
 
 engine::Sequence FortuneWheel::RotateWheel(float time, float maxAngle) {
     spinning = true;
+    rotating_ = true;
     float timer = 0.0f;
     const float start = wheelToRotate ? wheelToRotate->transform().localEulerAngles().z : 0.0f;
     angle_ = start;
@@ -285,8 +270,17 @@ engine::Sequence FortuneWheel::RotateWheel(float time, float maxAngle) {
         timer += engine::Time::deltaTime();
     }
     setAngle(start + rotation);
-    // The wheel stands with the drawn segment under the pointer: that is the prize.
-    setSelectedReward(drawn_);
+    // The contacts of the wheel where it stopped come with the next physics step; the segment that
+    // met the pointer last is the prize.
+    const int64_t stoppedAt = physicsSteps_;
+    co_await engine::WaitUntil{[this, stoppedAt] { return physicsSteps_ > stoppedAt; }};
+    if (_selectReward != drawn_)
+        engine::Log::warning(std::string("FortuneWheel: the pointer met segment ")
+                                 .append(std::to_string(_selectReward))
+                                 .append(" last, the wheel stopped on segment ")
+                                 .append(std::to_string(drawn_))
+                                 .append(" (do the pointer and the segments have their 2D colliders?)"));
+    rotating_ = false;
     startSequence(ShowHideParticles());
     if (Settings::getInt(StoredKeys::coni, 0) == 1)
         startSequence(
@@ -318,7 +312,7 @@ engine::Sequence FortuneWheel::ShowHideParticles() {
     } else {
         engine::setActiveIfPresent(winParticles, Settings::getInt(StoredKeys::coni, 0) == 1);
     }
-    startSequence(PrizePicturePop());
+    popPrizePicture();
     co_await engine::WaitForSeconds{kPrizeShowTime};
     engine::setActiveIfPresent(DuckSound_, false);
     engine::setActiveIfPresent(winParticles, false);
@@ -348,18 +342,22 @@ engine::Sequence FortuneWheel::CountUp(engine::Ref<engine::Text> label, int targ
     if (label) label->text = FortuneWheelConfig::GetValueFormated(target);
 }
 
-// Stands in for the prize picture's tween: the picture grows back to its size.
-engine::Sequence FortuneWheel::PrizePicturePop() {
-    if (!PrizeImage_) co_return;
-    engine::RectTransform* rt = PrizeImage_->rectTransform();
-    float t = 0.0f;
-    while (t < kPopTime && rt) {
-        rt->sizeDelta = prizeImageSize_ * (kPopFrom + (1.0f - kPopFrom) * (t / kPopTime));
-        co_await engine::NextFrame{};
-        t += engine::Time::deltaTime();
-        rt = PrizeImage_ ? PrizeImage_->rectTransform() : nullptr;
+void FortuneWheel::popPrizePicture() {
+    if (prizePop_.isActive()) {
+        prizePop_.restart();
+        return;
     }
-    if (rt) rt->sizeDelta = prizeImageSize_;
+    if (!PrizeImage_) return;
+    const engine::Ref<engine::Image> picture = PrizeImage_;
+    const glm::vec2 size = prizeImageSize_;
+    prizePop_ = engine::Tween::value(
+                    kPopFrom, 1.0f, kPopTime,
+                    [picture, size](float share) {
+                        if (picture) picture->rectTransform()->sizeDelta = size * share;
+                    },
+                    this)
+                    .setEase(engine::Ease::OutBack)
+                    .setAutoKill(false);
 }
 
 void FortuneWheel::setButtons(bool interactable) {
@@ -390,7 +388,8 @@ void FortuneWheel::lightAll(const DotSprite& look) {
 
 void FortuneWheel::AnimateWheel(bool playAnim) {
     stopAllSequences();
-    if (PrizeImage_) PrizeImage_->rectTransform()->sizeDelta = prizeImageSize_;
+    rotating_ = false;
+    if (prizePop_.isActive()) prizePop_.complete();
     lightAll(dots[0]);
     if (!object().activeInHierarchy()) return;
     if (!playAnim) {

@@ -4,6 +4,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/tween/Tween.h"
 
 #include <vector>
 
@@ -18,14 +19,15 @@ class Text;
 
 namespace Talmereth {
 
-class DotForSound;
 class DotLight;
 class TimerForSpin;
 class WheelPart;
 
 // The prize wheel. The spin button pays for a spin with a rewarded ad (or spins free after a free-spin
 // prize); the wheel turns along the config's curve and stops with the drawn segment under the pointer
-// at the top; the segment's prize code is written to the store as a flag other screens act on:
+// at the top. The wheel is a kinematic 2D body turned by its transform: the segments' triggers meeting
+// the fixed pointer select them (the last one met before the wheel stops is the prize) and the pegs'
+// collisions with it tick. The prize code is written to the store as a flag other screens act on:
 //
 //   99  "spinambulance" = 1: the character screen unlocks character 2 at its next start
 //   199 "freespin" = 1: the next spin needs no ad
@@ -72,6 +74,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void update() override;
+    void fixedUpdate() override;
     void onApplicationPause(bool paused) override;
 
     // The coin count behind the label (not the stored balance).
@@ -97,6 +100,10 @@ public:
     int drawable() const;
     // The wheel's angle about its axis, in degrees, not wrapped.
     float angle() const { return angle_; }
+    // The segment the last spin was drawn to stop at.
+    int drawn() const { return drawn_; }
+    // The wheel turns (its prize is not decided yet).
+    bool rotating() const { return rotating_; }
 
     engine::Sequence RotateWheel(float time, float maxAngle);
     engine::Sequence ShowHideParticles();
@@ -110,20 +117,20 @@ private:
     // There are segments with prizes and a wheel to turn (else it says so).
     bool canSpin() const;
     void setAngle(float degrees);
-    // Until the 2D contacts drive them, the pointer's meetings with the segments and pegs follow from
-    // the wheel's angle: the segment under the pointer and every peg that passed it since `from`.
-    void followPointer(float from, float to);
     void setButtons(bool interactable);
     void lightAll(const DotSprite& look);
-    engine::Sequence PrizePicturePop();
+    // The prize picture grows back to its size.
+    void popPrizePicture();
 
-    std::vector<engine::Ref<DotForSound>> pegs_;
     int _selectReward = 0;
     int _coins = 0;
     int drawn_ = 0;
     float angle_ = 0.0f;
     bool wasOff_ = false;
+    bool rotating_ = false;
+    int64_t physicsSteps_ = 0;
     glm::vec2 prizeImageSize_{0.0f};
+    engine::Tween prizePop_;
 };
 
 } // namespace Talmereth

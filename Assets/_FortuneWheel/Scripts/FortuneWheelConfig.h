@@ -1,10 +1,10 @@
 #pragma once
 #include "_FortuneWheel/Scripts/DotSprite.h"
-#include "_FortuneWheel/Scripts/SpinCurve.h"
 #include "engine/audio/AudioClipRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/AnimationCurve.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,9 @@ public:
     int speedMultiplier = 5;                                            // full turns added to every spin
     int duration = 5;                                                   // seconds
     std::vector<DotSprite> illuminatiDots = {DotSprite{}, DotSprite{}}; // 0: light off, 1: light on
-    SpinCurve animationCurve;
+    // The rotation's progress (0..1) over its normalised time (0..1); a straight line unless the scene
+    // gives keys.
+    engine::AnimationCurve animationCurve = engine::AnimationCurve::linear(0, 0, 1, 1);
 
     void fields(engine::Fields& f) override;
 

@@ -24,10 +24,6 @@ void WheelPart::start() {
 }
 
 void WheelPart::onTriggerEnter2D(engine::Collider2D&) {
-    pointerEntered();
-}
-
-void WheelPart::pointerEntered() {
     if (FortuneWheel* wheel = FortuneWheel::instance()) wheel->setSelectedReward(object().siblingIndex());
 }
 

@@ -5,8 +5,8 @@
 
 namespace Talmereth {
 
-// A segment of the prize wheel. Its 3D text shows its prize code; when the wheel's pointer meets it,
-// it becomes the wheel's selected segment.
+// A segment of the prize wheel, with a 2D trigger over its wedge. Its 3D text shows its prize code; when
+// the wheel's pointer comes onto it, it becomes the wheel's selected segment.
 class WheelPart : public engine::Behaviour {
 public:
     engine::Ref<engine::TextMesh> valueText;
@@ -15,9 +15,6 @@ public:
     void fields(engine::Fields& f) override;
     void start() override;
     void onTriggerEnter2D(engine::Collider2D& other) override;
-
-    // The pointer has come onto this segment.
-    void pointerEntered();
 };
 
 } // namespace Talmereth
