@@ -107,6 +107,20 @@ TEST_F(CharacterControllerTest, WalksUpStepsAndSlopesItMayClimbAndStopsAtTheOthe
     }
 }
 
+// Falling while walking into a box, the capsule meets the box's top edge below its middle: it slides
+// off the edge down to the floor rather than hanging on it.
+TEST_F(CharacterControllerTest, SlidesOffAnEdgeItFallsOntoInsteadOfHangingThere) {
+    box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    box("Box", {0, 0.4f, 1.5f}, {4, 0.8f, 1});
+    Object* ch = character({0, 0.55f, 0.55f});
+    ch->addComponent<Walker>();
+    runFor(1.0);
+    const glm::vec3 p = ch->transform().position();
+    EXPECT_NEAR(p.y, 0.0f, 0.02f);
+    EXPECT_NEAR(p.z, 0.5f, 0.02f); // at the box's face, less the radius
+    EXPECT_TRUE(ch->getComponent<CharacterController>()->isGrounded());
+}
+
 // Against a wall the character slides along it, reports the side contact, and each move names the
 // wall once to its listeners.
 TEST_F(CharacterControllerTest, SlidesAlongWallsAndReportsWhatItTouched) {

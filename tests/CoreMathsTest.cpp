@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 
+#include <cmath>
 #include <set>
 
 using namespace engine;
@@ -66,6 +67,21 @@ TEST(Maths, SmoothDampReachesTheTargetWithoutOvershoot) {
     EXPECT_LE(maxSeen, 10.0f);
     float v2 = 0;
     EXPECT_LE(maths::smoothDamp(0, 100, v2, 1.0f, 0.1f, 5.0f), 0.5f + 1e-4f); // speed limit
+}
+
+// Easing toward a target at a rate per second closes the same share of the gap in a second at 30 and at
+// 120 steps a second; no time, or no rate, closes nothing.
+TEST(Maths, EaseShareIsTheSameAtAnyFrameRate) {
+    const auto ease = [](int steps) {
+        float x = 0.0f;
+        for (int i = 0; i < steps; ++i)
+            x += (10.0f - x) * maths::easeShare(3.0f, 1.0f / static_cast<float>(steps));
+        return x;
+    };
+    EXPECT_NEAR(ease(30), 10.0f * (1.0f - std::exp(-3.0f)), 1e-3f);
+    EXPECT_NEAR(ease(120), ease(30), 1e-3f);
+    EXPECT_EQ(maths::easeShare(3.0f, 0.0f), 0.0f);
+    EXPECT_EQ(maths::easeShare(0.0f, 0.1f), 0.0f);
 }
 
 TEST(RandomTest, RangesHonourTheirEnds) {

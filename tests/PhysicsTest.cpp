@@ -142,6 +142,12 @@ TEST_F(PhysicsTest, RaysSeeTheMaskedLayersAndTriggersOnlyWhenAsked) {
     EXPECT_TRUE(Physics::checkSphere({0, 0, 5.2f}, 0.3f, groundOnly));
     EXPECT_FALSE(Physics::checkSphere({0, 0, 5.2f}, 0.3f, defaultOnly));
     EXPECT_FALSE(Physics::checkSphere({0, 0, 3}, 0.3f)); // only the gate, a trigger
+    // A capsule lying along the wall's depth just over its top, and a little lower; one across its face.
+    EXPECT_FALSE(Physics::checkCapsule({0, 1.3f, 4}, {0, 1.3f, 8}, 0.2f));
+    EXPECT_TRUE(Physics::checkCapsule({0, 1.1f, 4}, {0, 1.1f, 8}, 0.2f));
+    EXPECT_FALSE(Physics::checkCapsule({-3, 0, 5.2f}, {3, 0, 5.2f}, 0.2f));
+    EXPECT_TRUE(Physics::checkCapsule({-3, 0, 5.2f}, {3, 0, 5.2f}, 0.35f, groundOnly));
+    EXPECT_FALSE(Physics::checkCapsule({-3, 0, 5.2f}, {3, 0, 5.2f}, 0.35f, defaultOnly));
     const auto near =
         Physics::overlapSphere({0, 0, 4.5f}, 1.8f, LayerMask::kEverything, QueryTriggerInteraction::Collide);
     ASSERT_EQ(near.size(), 2u);

@@ -107,6 +107,10 @@ glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
+float easeShare(float rate, float dt) {
+    if (rate <= 0.0f || dt <= 0.0f) return 0.0f;
+    return 1.0f - std::exp(-rate * dt);
+}
 float lerp(float a, float b, float t) {
     return a + (b - a) * clamp01(t);
 }

@@ -34,6 +34,9 @@ float lerpAngle(float a, float b, float t);
 float repeat(float t, float length);
 float pingPong(float t, float length);
 float clamp01(float v);
+// The share of the gap that easing toward a target at `rate` per second closes in `dt` seconds: about
+// rate x dt for short steps, and the same motion at any frame rate (1 - e^(-rate x dt)); 0 while dt is 0.
+float easeShare(float rate, float dt);
 
 } // namespace maths
 } // namespace engine

@@ -284,6 +284,11 @@ CollisionFlags CharacterController::moveFrom(glm::vec3& centre, const glm::vec3&
             } else {
                 flags = flags | CollisionFlags::Sides;
                 steep = true;
+                // Off an edge or down a slope too steep to stand on: the rest of the fall slides along
+                // it instead of hanging there.
+                glm::vec3 left = -kUp * (down * (1.0f - s.fraction));
+                left -= s.normal * glm::dot(left, s.normal);
+                if (lifted <= 0.0f) centre = slide(centre, left, flags);
             }
         }
     }

@@ -26,6 +26,11 @@ bool Physics::checkSphere(const glm::vec3& center, float radius, LayerMask mask,
     return !PhysicsWorld::get().overlapSphere(center, radius, mask, triggers, true).empty();
 }
 
+bool Physics::checkCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    return !PhysicsWorld::get().overlapCapsule(point0, point1, radius, mask, triggers, true).empty();
+}
+
 std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                               QueryTriggerInteraction triggers) {
     return PhysicsWorld::get().overlapSphere(center, radius, mask, triggers, false);

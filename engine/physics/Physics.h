@@ -43,6 +43,10 @@ public:
     static std::vector<Collider*>
     overlapSphere(const glm::vec3& center, float radius, LayerMask mask = LayerMask::kEverything,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same for the capsule around the segment between two sphere centres (e.g. room to stand up).
+    static bool checkCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                             LayerMask mask = kDefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Two colliders that pass through each other (no contacts, no trigger reports) until set back.
     // A collider that is switched off forgets what it ignored. On a body of several colliders the

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <glm/gtx/quaternion.hpp>
 #include <tuple>
 
 namespace engine {
@@ -1094,6 +1095,26 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     queryObject_->setWorldTransform(bullet::pose(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
     Overlaps cb({mask, triggersWanted(triggers, queriesHitTriggers)}, queryObject_.get(), firstOnly);
     world_->contactTest(queryObject_.get(), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const Collider* a, const Collider* b) { return a->handleSerial() < b->handleSerial(); });
+    return cb.hits;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
+                                                    float radius, uint32_t mask,
+                                                    QueryTriggerInteraction triggers, bool firstOnly) {
+    if (!(radius > 0.0f)) return {};
+    const glm::vec3 axis = point1 - point0;
+    const float length = glm::length(axis);
+    if (length < 1e-6f) return overlapSphere(point0, radius, mask, triggers, firstOnly);
+    // Bullet's capsule lies along its own Y axis: turned onto the axis between the two centres.
+    btCapsuleShape shape(radius, length);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    const glm::quat turn = glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / length);
+    probe.setWorldTransform(bullet::pose((point0 + point1) * 0.5f, turn));
+    Overlaps cb({mask, triggersWanted(triggers, queriesHitTriggers)}, &probe, firstOnly);
+    world_->contactTest(&probe, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const Collider* a, const Collider* b) { return a->handleSerial() < b->handleSerial(); });
     return cb.hits;

@@ -55,6 +55,8 @@ public:
                                        uint32_t mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, uint32_t mask,
                                          QueryTriggerInteraction triggers, bool firstOnly);
+    std::vector<Collider*> overlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                          uint32_t mask, QueryTriggerInteraction triggers, bool firstOnly);
 
     void setIgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool ignoresCollision(const Collider& a, const Collider& b) const;
