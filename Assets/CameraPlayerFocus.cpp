@@ -1,12 +1,12 @@
 #include "CameraPlayerFocus.h"
 
 #include "CameraEffectsManager.h"
-#include "Scripts/Camera/Smoothing.h"
 
 #include "engine/camera/CameraRig.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -116,7 +116,7 @@ void CameraPlayerFocus::EnforcePlayerOnScreen() {
     if (!outside) return;
     const glm::vec3 w = mainCamera_->viewportToWorldPoint(p);
     engine::Transform& camera = rig_->object().transform();
-    const float k = Smoothing::perSecond(quickFollowSpeed, Time::deltaTime());
+    const float k = engine::maths::easeShare(quickFollowSpeed, Time::deltaTime());
     camera.setPosition(camera.position() + k * (player - w));
 }
 

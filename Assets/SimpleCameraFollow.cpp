@@ -1,7 +1,5 @@
 #include "SimpleCameraFollow.h"
 
-#include "Scripts/Camera/Smoothing.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
@@ -29,9 +27,9 @@ void SimpleCameraFollow::update() {
         const glm::vec3 to = target->transform().position() - t.position();
         if (glm::dot(to, to) > 1e-12f) {
             const glm::quat look = engine::maths::lookRotation(to, {0.0f, 1.0f, 0.0f});
-            t.setRotation(engine::maths::nlerp(t.rotation(), look, Smoothing::perSecond(lookSpeed, dt)));
+            t.setRotation(engine::maths::nlerp(t.rotation(), look, engine::maths::easeShare(lookSpeed, dt)));
         }
     }
     if (engine::Camera* camera = camera_.get())
-        camera->fieldOfView += (targetFOV - camera->fieldOfView) * Smoothing::perSecond(fovSpeed, dt);
+        camera->fieldOfView += (targetFOV - camera->fieldOfView) * engine::maths::easeShare(fovSpeed, dt);
 }

@@ -1,7 +1,5 @@
 #include "Camera Setting/Scripts/CameraRotate.h"
 
-#include "Scripts/Camera/Smoothing.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
@@ -20,7 +18,7 @@ using engine::KeyCode;
 namespace {
 // The mouse axes give this frame's movement; this scales it into degrees and zoom steps.
 constexpr float kMouseScale = 0.02f;
-// The easing share per step of this length that zoomDampening stands for.
+// zoomDampening is the share of the way (x 0.02) that the camera eases in each step of this length.
 constexpr float kEaseStep = 0.02f;
 constexpr int kMiddleButton = 2;
 
@@ -87,7 +85,8 @@ void CameraRotate::lateUpdate() {
     yDeg_ = std::clamp(yDeg_, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
 
     const float dt = engine::Time::deltaTime();
-    const float ease = Smoothing::perFrame(kEaseStep * zoomDampening, kEaseStep, dt);
+    const float share = std::clamp(kEaseStep * zoomDampening, 0.0f, 0.999999f);
+    const float ease = engine::maths::easeShare(-std::log(1.0f - share) / kEaseStep, dt);
     desiredRotation_ = engine::maths::euler({yDeg_, xDeg_, 0.0f});
     currentRotation_ = t.rotation();
     rotation_ = engine::maths::nlerp(currentRotation_, desiredRotation_, ease);
