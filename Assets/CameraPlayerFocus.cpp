@@ -126,7 +126,6 @@ engine::Sequence CameraPlayerFocus::EmergencyFocusPlayer() {
     if (!body) co_return;
     refocusing_ = true;
     found_ = glm::vec3(body->xDamping, body->yDamping, body->zDamping);
-    const glm::vec3 d0 = found_;
     body->xDamping = body->yDamping = body->zDamping = kQuickDamping;
     if (isPlayerFalling && fallSpeed > speedThreshold * 1.5f) body->yDamping = kFallingYDamping;
     rig->forceCameraPosition(rig->object().transform().position(), rig->object().transform().rotation());
@@ -147,9 +146,9 @@ engine::Sequence CameraPlayerFocus::EmergencyFocusPlayer() {
         if (!body) break;
         const float r = std::clamp(elapsed / kRestoreSeconds, 0.0f, 1.0f);
         const float b = isPlayerFalling ? kFallingYDamping : kQuickDamping;
-        body->xDamping = kQuickDamping + r * (d0.x - kQuickDamping);
-        body->yDamping = b + r * (d0.y - b);
-        body->zDamping = kQuickDamping + r * (d0.z - kQuickDamping);
+        body->xDamping = kQuickDamping + r * (found_.x - kQuickDamping);
+        body->yDamping = b + r * (found_.y - b);
+        body->zDamping = kQuickDamping + r * (found_.z - kQuickDamping);
         elapsed += Time::deltaTime();
         co_await engine::NextFrame{};
     }
