@@ -48,6 +48,8 @@ public:
     std::string texture; // the picture on each particle (TextureLibrary); "" for soft round dots
     ParticleTextureSheet textureSheet;
     ParticleScaling scalingMode = ParticleScaling::Hierarchy;
+    // False when something else draws the particles (an interface graphic): the 3D pass skips them.
+    bool drawInWorld = true;
 
     void fields(Fields& f) override;
     void ops(Ops& o) override;

@@ -95,7 +95,7 @@ void drawMeshes(Renderer& renderer, TextureLibrary& library) {
 void drawParticles(Renderer& renderer, TextureLibrary& library) {
     std::vector<Renderer::Billboard> billboards;
     for (const ParticleSystem* ps : ParticleSystem::allSystems()) {
-        if (ps->particles().empty()) continue;
+        if (ps->particles().empty() || !ps->drawInWorld) continue;
         const glm::mat4 toWorld = ps->simulationToWorld();
         billboards.clear();
         for (const Particle& p : ps->particles())

@@ -1,0 +1,32 @@
+#include "Scripts/DistanceMeter.h"
+
+#include "Scripts/LabelText.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+
+ENGINE_COMPONENT(DistanceMeter);
+
+void DistanceMeter::fields(engine::Fields& f) {
+    f("playerName", playerName);
+    f("playerPos", playerPos);
+    f("playerNames", playerNames);
+}
+
+void DistanceMeter::start() {
+    if (!object().compareTag("Enemy") || playerNames.empty()) return;
+    const int r = engine::Random::range(0, static_cast<int>(playerNames.size()));
+    LabelText::set(playerName, playerNames[static_cast<size_t>(r)]);
+}
+
+std::string DistanceMeter::standingText(int position) {
+    if (position < 1) return {};
+    static const char* const first[] = {"1st", "2nd", "3rd"};
+    if (position <= 3) return first[position - 1];
+    return std::to_string(position).append("th");
+}
+
+void DistanceMeter::update() {
+    if (positionInRace >= 1) LabelText::set(playerPos, standingText(positionInRace));
+}

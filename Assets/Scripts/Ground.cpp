@@ -1,0 +1,5 @@
+#include "Scripts/Ground.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_COMPONENT(Ground);

@@ -1,0 +1,1084 @@
+#!/usr/bin/env python3
+"""Writes the race's scene files: the race menu, the courses of the race build and the mission course.
+
+    python3 scripts/race_scenes.py
+
+The courses are laid out below as lists of course pieces, in the order the runner meets them; this
+script turns each list into a scene (Assets/Scenes/<name>.json) with the runner, the rivals, the cameras,
+the race manager and the race interface around it, and writes the runner model templates
+(Assets/Scenes/Templates/RaceModels) that the race manager and the race menu place. Edit the lists here
+and run the script again rather than editing the written scenes by hand.
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "Assets", "Scenes")
+
+# The race roster in the order of the stored "ChoosenCharacter": stored unlock key, rig template, name on
+# the roster card, price in gold, pedestal animation number.
+ROSTER = [
+    ("Amazon", "Amazon", "Amazon", 300, 1),
+    ("Baseball", "Baseball", "Baseball", 400, 6),
+    ("BioHaz", "BioHazzard", "BioHazzard", 500, 2),
+    ("Boxer", "Boxer", "Boxer", 600, 5),
+    ("Clown", "Clown", "Clown", 700, 3),
+    ("FlatyBoss", "FlatyBoss", "Flaty Boss", 800, 4),
+    ("Footballer", "Footballer", "Footballer", 900, 1),
+    ("Goalkeeper", "Goalkeeper", "Goalkeeper", 1000, 6),
+    ("Hero", "Hero", "Hero", 1200, 4),
+    ("Hockey", "Hockey", "Hockey", 1400, 5),
+    ("Karate", "Karate", "Karate", 1600, 2),
+    ("Repairer", "Repairer", "Repairer", 0, 3),
+    ("Roller", "Roller", "Roller", 1800, 1),
+    ("Skater", "Skater", "Skater", 2000, 6),
+    ("Skier", "Skier", "Skier", 2200, 3),
+    ("Tennis", "Tennis", "Tennis", 2400, 5),
+    ("Volleyball", "Volley", "Volleyball", 2600, 2),
+]
+SELECT_OPS = ["ChangeToAmazon", "ChangeToBaseball", "ChangeToBioHaz", "ChangeToBoxer", "ChangeToClown",
+              "ChangeToFlatyBoss", "ChangeToFootballer", "ChangeToGoalKeeper", "ChangeToHero", "ChangeToHockey",
+              "ChangeToKarate", "ChangeToRepairer", "ChangeToRoller", "ChangeToSkater", "ChangeToSkier",
+              "ChangeToTennis", "ChangeToVolleyBall"]
+RIVAL_NAMES = ["Max", "Zoe", "Leo", "Mia", "Kai", "Ivy", "Sam", "Nia", "Rex", "Ada", "Tom", "Eve"]
+
+
+def model_template(i):
+    return "Templates/RaceModels/%s.json" % ROSTER[i][1]
+
+
+# ------------------------------------------------------------------------------------------------ writing
+
+def r(v):
+    """Rounds the numbers of a value for the file."""
+    if isinstance(v, float):
+        v = round(v, 3)
+        return int(v) if v == int(v) and abs(v) < 1e6 else v
+    if isinstance(v, (list, tuple)):
+        return [r(x) for x in v]
+    if isinstance(v, dict):
+        return {k: r(x) for k, x in v.items()}
+    return v
+
+
+def dump(value, indent=0):
+    """JSON with one component (or a short object) per line and children indented below."""
+    pad = "  " * indent
+    if isinstance(value, dict) and ("components" in value or "children" in value or "objects" in value
+                                    or "object" in value):
+        lines = []
+        for k, v in value.items():
+            if k in ("children", "objects") and v:
+                inner = (",\n").join(pad + "    " + dump(c, indent + 2).lstrip() for c in v)
+                lines.append('%s  "%s": [\n%s\n%s  ]' % (pad, k, inner, pad))
+            elif k == "components" and v:
+                inner = (",\n").join(pad + "    " + json.dumps(c) for c in v)
+                lines.append('%s  "components": [\n%s\n%s  ]' % (pad, inner, pad))
+            elif k == "object":
+                lines.append('%s  "object": %s' % (pad, dump(v, indent + 1).lstrip()))
+            else:
+                lines.append('%s  "%s": %s' % (pad, k, json.dumps(v)))
+        return pad + "{\n" + ",\n".join(lines) + "\n" + pad + "}"
+    return pad + json.dumps(value)
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(os.path.join(SCENES, path)), exist_ok=True)
+    with open(os.path.join(SCENES, path), "w") as f:
+        f.write(dump(r(doc)) + "\n")
+
+
+# ------------------------------------------------------------------------------------------------ objects
+
+def O(name, comps=(), children=(), **kw):
+    o = {"name": name}
+    for k in ("tag", "layer", "active", "position", "rotation", "scale"):
+        if k in kw and kw[k] is not None:
+            o[k] = kw[k]
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def T(template, **kw):
+    o = {"template": template}
+    for k in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
+        if k in kw and kw[k] is not None:
+            o[k] = kw[k]
+    if kw.get("comps"):
+        o["components"] = list(kw["comps"])
+    if kw.get("children"):
+        o["children"] = list(kw["children"])
+    return o
+
+
+def C(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def mesh(shape="Box", color="#FFFFFF", **kw):
+    return C("MeshRenderer", shape=shape, color=color, **kw)
+
+
+def box(size=(1, 1, 1), center=None, trigger=False, friction=None):
+    c = C("BoxCollider", size=list(size))
+    if center:
+        c["center"] = list(center)
+    if trigger:
+        c["isTrigger"] = True
+    if friction is not None:
+        c["material"] = {"friction": friction}
+    return c
+
+
+def sound(clip, volume=0.8, loop=False, play=False):
+    return C("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=play)
+
+
+def puff(color, count=14, speed=2.2, size=0.22, life=0.45):
+    return C("ParticleSystem", playOnAwake=False, looping=False, duration=0.3, maxParticles=40, emissionRate=0,
+             bursts=[{"time": 0, "count": count}], startLifetime=life, startSpeed=speed, startSize=size,
+             startColor=color, gravityModifier=0.3, coneAngle=70, shapeRadius=0.2)
+
+
+# ------------------------------------------------------------------------------------------------ interface
+
+def RT(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(100, 100), pos=(0, 0)):
+    return C("RectTransform", anchorMin=list(amin), anchorMax=list(amax or amin), pivot=list(pivot),
+             sizeDelta=list(size), anchoredPosition=list(pos))
+
+
+def FULL():
+    return C("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
+def IMG(color, sprite="", raycast=None, **kw):
+    c = C("Image", sprite=sprite, color=color, **kw)
+    if raycast is not None:
+        c["raycastTarget"] = raycast
+    return c
+
+
+def TXT(text, size=28, color="#FFFFFF", align="MiddleCenter", bold=False):
+    return C("Text", text=text, fontSize=size, alignment=align, color=color, bold=bold)
+
+
+def label(text, size, color="#FFFFFF", bold=True, name="Label", rect=None, align="MiddleCenter"):
+    return O(name, [rect or FULL(), TXT(text, size, color, align, bold)])
+
+
+def BUTTON(name, rect, color, caption, bindings, size=34, children=()):
+    return O(name, [rect, IMG(color, "rounded"), C("Button", onClick=bindings)],
+             [label(caption, size)] + list(children))
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def panel(name, size, children, color="#1B2631F0", active=False, controller="Animation/Window.controller.json",
+          dim=True):
+    """A centred window over a dimmed screen, shown by its animator's "In" and closed by "Out"."""
+    box_ = O("Box", [RT(size=size), IMG(color, "rounded")], children)
+    comps = [FULL()]
+    if dim:
+        comps.append(IMG("#00000088"))
+    comps.append(C("Animator", controller=controller))
+    return O(name, comps, [box_], active=active)
+
+
+# ------------------------------------------------------------------------------------------------ runners
+
+LANES = [0.0, -1.2, 1.2, -2.4, 2.4]
+PITCH = 42  # the race camera looks down this many degrees
+ENVIRONMENT = ["Default", "ClimbableWalls"]
+RUNNER_HEIGHT = 1.04
+
+
+def runner_body(mass=1.0):
+    return [C("Rigidbody", mass=mass, constraints=["FreezeRotation"], sleepThreshold=0, angularDrag=0.05),
+            C("CapsuleCollider", radius=0.25, height=RUNNER_HEIGHT, center=[0, RUNNER_HEIGHT / 2, 0],
+              material={"friction": 0.5, "bounciness": 0})]
+
+
+def player_runner(speed):
+    p = "@Runners/Runner/"
+    comps = runner_body() + [
+        C("PlayerScript", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
+          strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
+          raycastPositionBottom=p + "ProbeBottom", raycastPositionTop=p + "ProbeTop",
+          jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem",
+          speedEffect=p + "SpeedLines:ParticleSystem", speedUpEffect=p + "SpeedUp:ParticleSystem",
+          trailEffect=p + "Trail:TrailRenderer", IdleCam="@IdleCam", RunningSound=p + "RunningSound",
+          RunerCam="@RaceCamera/RunerCam", ChangeOffset="@RaceCamera:CameraControls"),
+        C("DistanceMeter")]
+    children = [
+        O("ProbeBottom", position=[0, 0.2, 0]),
+        O("ProbeTop", position=[0, 0.95, 0]),
+        O("JumpPuff", [puff("#E8DCC8")], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
+        O("LandPuff", [puff("#D9CBB3", 18, 2.8, 0.26)], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
+        O("SpeedLines", [C("ParticleSystem", playOnAwake=False, looping=True, duration=1, maxParticles=0,
+                           emissionRate=70, startLifetime=0.35, startSpeed=-14, startSize=0.05,
+                           startColor="#FFFFFFB0", coneAngle=8, shapeRadius=1.6, additive=True)],
+          position=[0, 0.9, 4.0]),
+        O("SpeedUp", [C("ParticleSystem", playOnAwake=False, looping=False, duration=0.2, maxParticles=40,
+                        emissionRate=0, bursts=[{"time": 0, "count": 24}], startLifetime=0.5, startSpeed=4,
+                        startSize=0.12, startColor="#FFD54F", coneAngle=180, shapeRadius=0.3, additive=True)],
+          position=[0, 0.6, 0]),
+        O("Trail", [C("TrailRenderer", time=0.3, width=0.16, color="#4FC3F760", minVertexDistance=0.2,
+                      additive=True)], position=[0, 0.55, -0.1], active=False),
+        O("RunningSound", [sound("Footsteps", 0.5, loop=True, play=True)]),
+        O("Confetti", [C("ParticleSystem", playOnAwake=True, looping=False, duration=0.4, maxParticles=120,
+                         emissionRate=0, bursts=[{"time": 0, "count": 90}], startLifetime=1.6, startSpeed=7,
+                         startSize=0.14, startColor="#FF4081", gravityModifier=0.6, coneAngle=35,
+                         shapeRadius=0.4, randomSeed=5)],
+          position=[0, 1.0, 0], rotation=[-90, 0, 0], active=False),
+    ]
+    return O("Runner", comps, children, tag="Player", layer="Runner", position=[0, 0.02, 0])
+
+
+def rival(index, model, lane, z, speed):
+    name = "Rival%d" % index
+    p = "@Runners/%s/" % name
+    comps = runner_body() + [
+        C("Enemy", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
+          jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2, smoothTranslation=1.5,
+          forwarRaycastPosition=p + "ProbeLow", raycastPositionTop=p + "ProbeTop",
+          playerAnimator=p + "Model:Animator", playerBody=p + "Model",
+          jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem"),
+        C("DistanceMeter", playerName=p + "Name:TextMesh", playerNames=RIVAL_NAMES)]
+    children = [
+        O("ProbeLow", position=[0, 0.2, 0]),
+        O("ProbeTop", position=[0, 0.95, 0]),
+        O("JumpPuff", [puff("#E8DCC8", 10)], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
+        O("LandPuff", [puff("#D9CBB3", 12)], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
+        T(model_template(model), name="Model", scale=[0.56, 0.56, 0.56]),
+        O("Name", [C("TextMesh", text="", characterSize=0.32, color="#FFFFFF", anchor="LowerCenter", bold=True,
+                     sortingOrder=5)], position=[0, 1.3, 0], rotation=[PITCH, 0, 0]),
+    ]
+    return O(name, comps, children, tag="Enemy", layer="Runner", position=[lane, 0.02, z])
+
+
+# ------------------------------------------------------------------------------------------------ course
+
+class Theme:
+    def __init__(self, floor, floor2, texture, wall, accent, sky, scenery, pit):
+        self.floor, self.floor2, self.texture = floor, floor2, texture
+        self.wall, self.accent, self.sky, self.scenery, self.pit = wall, accent, sky, scenery, pit
+
+
+THEMES = {
+    "park": Theme("#7CB342", "#689F38", "grid", "#ECEFF1", "#FF7043", "#87CEEB",
+                  ["#2E7D32", "#388E3C", "#43A047"], "#29B6F6"),
+    "city": Theme("#90A4AE", "#78909C", "grid", "#B3E5FC80", "#FFCA28", "#9FB8D6",
+                  ["#5C6BC0", "#7986CB", "#546E7A", "#8D6E63"], "#4DD0E1"),
+    "desert": Theme("#E0B872", "#D4A55E", "noise", "#C7864B", "#00ACC1", "#F6D7A7",
+                    ["#C58B4A", "#B9783A", "#A86A2F"], "#FF7043"),
+    "night": Theme("#5C6BC0", "#4E5DB0", "grid", "#80DEEA90", "#FF4081", "#1A2340",
+                   ["#283593", "#303F9F", "#1A237E", "#4A148C"], "#E040FB"),
+    "harbour": Theme("#A1887F", "#8D6E63", "bricks", "#FFFFFF", "#F4511E", "#8EC9E8",
+                     ["#455A64", "#546E7A", "#E64A19", "#1976D2"], "#1E88E5"),
+}
+
+
+class Course:
+    """A course built piece by piece along +Z from the start line."""
+
+    def __init__(self, name, title, width, walls, theme, speed, rival_speeds, rival_models, trial):
+        self.name, self.title, self.W, self.walls = name, title, width, walls
+        self.t = THEMES[theme]
+        self.speed, self.rival_speeds, self.rival_models, self.trial = speed, rival_speeds, rival_models, trial
+        self.z = -14.0
+        self.y = 0.0
+        self.track, self.pieces, self.scenery, self.platforms, self.hints = [], [], [], [], []
+        self.count = {}
+        self.stripe = 0
+        self.pending_platforms = []
+        self.checkpoints = []
+
+    def id(self, kind):
+        self.count[kind] = self.count.get(kind, 0) + 1
+        return "%s%d" % (kind, self.count[kind])
+
+    # -- floor and walls
+
+    def floor(self, length, texture=None):
+        """Plain floor from here on at the current height."""
+        z0 = self.z
+        self.stripe += 1
+        color = self.t.floor if self.stripe % 2 else self.t.floor2
+        tex = texture or self.t.texture
+        self.track.append(O(self.id("Floor"), [mesh("Box", color, texture=tex, textureScale=[self.W / 1.2, length / 1.2]),
+                                               box(), C("Ground")],
+                            position=[0, self.y - 1.0, z0 + length / 2], scale=[self.W, 2.0, length]))
+        self.side_walls(z0, length, self.y - 2.0)
+        self.z += length
+
+    def side_walls(self, z0, length, bottom):
+        if self.walls == "none":
+            return
+        h = {"kerb": 0.45, "wall": 2.4, "high": 3.2}[self.walls]
+        top = self.y + h
+        height = top - bottom
+        for side in (-1, 1):
+            x = side * (self.W / 2 + 0.15)
+            self.track.append(O(self.id("SideWall"), [mesh("Box", self.t.wall), box()],
+                                position=[x, bottom + height / 2, z0 + length / 2], scale=[0.3, height, length]))
+
+    def pit(self, length, moving=True):
+        """A gap in the floor over a pit that a fallen runner climbs out of."""
+        z0 = self.z
+        bottom = self.y - 1.6
+        comps = [mesh("Box", self.t.pit, texture="noise", textureScale=[self.W / 2, length / 2]), box(), C("Ground")]
+        if moving:
+            comps.append(C("MovingTexture", moveDirection=[0.05, 0.25]))
+        self.track.append(O(self.id("Pit"), comps, position=[0, bottom - 0.5, z0 + length / 2],
+                            scale=[self.W, 1.0, length]))
+        self.side_walls(z0, length, bottom - 1.0)
+        self.z += length
+
+    def scenery_line(self, z0, z1):
+        """Trees, blocks and lamps along both sides."""
+        z = z0
+        k = 0
+        while z < z1:
+            for side in (-1, 1):
+                k += 1
+                x = side * (self.W / 2 + 4.0 + (k * 7 % 5) * 1.2)
+                col = self.t.scenery[k % len(self.t.scenery)]
+                if k % 3 == 0:
+                    h = 1.5 + (k * 13 % 4)
+                    self.scenery.append(O(self.id("Block"), [mesh("Box", col, texture="bricks" if k % 2 else "",
+                                                                   textureScale=[2, h / 2])],
+                                          position=[x + side * 2.5, self.y - 2 + h / 2, z], scale=[3, h, 3]))
+                else:
+                    self.scenery.append(O(self.id("Tree"), [], [
+                        O("Trunk", [mesh("Cylinder", "#6D4C41")], position=[0, 0.8, 0], scale=[0.3, 1.6, 0.3]),
+                        O("Crown", [mesh("Sphere", col)], position=[0, 2.1, 0], scale=[1.6, 1.6, 1.6])],
+                        position=[x, self.y - 0.01, z]))
+            z += 9.0
+
+    # -- course pieces (each starts at the current z)
+
+    def trigger(self, name, depth, comps, z, height=3.0, x=0.0, width=None, y=None):
+        w = width or self.W
+        self.pieces.append(O(name, comps + [box(trigger=True)],
+                             position=[x, (self.y if y is None else y) + height / 2, z + depth / 2],
+                             scale=[w, height, depth]))
+
+    def obstacle(self, kind, z, clip="Whoosh"):
+        name = self.id(kind)
+        self.trigger(name, 0.6, [C("Obstacles", obstaclesType=kind), sound(clip, 0.6)], z)
+        return name
+
+    def hint(self, number, ahead=7.0):
+        self.trigger(self.id("Hint"), 1.0, [C("TutorialLevels", tutorialNo=number,
+                                              textAnimator="@Canvas/Hud/Hint:Animator",
+                                              text="@Canvas/Hud/Hint/Label:Text")], self.z - ahead, height=4.0)
+
+    def run(self, length):
+        self.floor(length)
+
+    def hurdle(self, n=1):
+        """JumpOver: the runner jumps the hurdle bar."""
+        for _ in range(n):
+            self.obstacle("JumpOver", self.z, "Jump")
+            zh = self.z + 2.6
+            self.pieces.append(O(self.id("Hurdle"), [], [
+                O("Bar", [mesh("Box", self.t.accent, texture="stripes", textureScale=[6, 1]), box()],
+                  position=[0, 0.45, 0], scale=[self.W, 0.18, 0.25]),
+                O("PostL", [mesh("Cylinder", "#FAFAFA"), box()], position=[-self.W / 2 + 0.1, 0.25, 0],
+                  scale=[0.12, 0.5, 0.12]),
+                O("PostR", [mesh("Cylinder", "#FAFAFA"), box()], position=[self.W / 2 - 0.1, 0.25, 0],
+                  scale=[0.12, 0.5, 0.12])], position=[0, self.y, zh]))
+            self.floor(11.0)
+
+    def slide(self):
+        """GoUnder: a bar overhead; the runner rolls under it in slow motion."""
+        self.obstacle("GoUnder", self.z, "Whoosh")
+        zb = self.z + 3.2
+        self.pieces.append(O(self.id("SlideBar"), [], [
+            O("Bar", [mesh("Box", "#E53935", texture="stripes", textureScale=[8, 1]), box()],
+              position=[0, 1.45, 0], scale=[self.W, 0.3, 0.35]),
+            O("PostL", [mesh("Box", "#424242"), box()], position=[-self.W / 2 - 0.1, 0.8, 0], scale=[0.2, 1.6, 0.3]),
+            O("PostR", [mesh("Box", "#424242"), box()], position=[self.W / 2 + 0.1, 0.8, 0], scale=[0.2, 1.6, 0.3])],
+            position=[0, self.y, zb]))
+        self.floor(12.0)
+
+    def vault(self):
+        """Vaultable: a low block the runner vaults."""
+        self.obstacle("Vaultable", self.z, "Jump")
+        zb = self.z + 2.7
+        self.pieces.append(O(self.id("VaultBox"), [mesh("Box", "#8D6E63", texture="bricks", textureScale=[6, 1]),
+                                                    box()],
+                             position=[0, self.y + 0.15, zb], scale=[self.W, 0.3, 0.8]))
+        self.floor(11.0)
+
+    def long_slide(self, length=14.0):
+        """LongSlide: a low tunnel the runner slides through."""
+        z0 = self.z
+        self.trigger(self.id("LongSlide"), length + 1.2, [C("Obstacles", obstaclesType="LongSlide"),
+                                                          sound("Whoosh", 0.5)], z0 - 0.6, height=1.1)
+        self.pieces.append(O(self.id("Tunnel"), [], [
+            O("Roof", [mesh("Box", "#546E7A80", texture="stripes", textureScale=[4, length / 2]), box()],
+              position=[0, 1.55, length / 2], scale=[self.W + 0.6, 0.5, length]),
+            O("Lamp", [mesh("Box", "#FFF59D", lit=False)], position=[0, 1.29, length / 2], scale=[0.3, 0.02, length - 1])],
+            position=[0, self.y, z0 + 1.0]))
+        self.floor(length + 6.0)
+
+    def booster_gap(self, gap=6.0, small=False):
+        """Booster (or smallbooster): a pad that launches the runner over a pit."""
+        kind = "smallbooster" if small else "Booster"
+        zp = self.z + 1.0
+        self.obstacle(kind, zp, "Boost")
+        self.pieces.append(O(self.id("Pad"), [mesh("Box", "#FFEB3B" if not small else "#FFA726", texture="arrow",
+                                                   textureScale=[self.W / 1.5, 1], lit=False),
+                                              C("MovingTexture", moveDirection=[0, -1.2])],
+                             position=[0, self.y + 0.01, zp + 0.5], scale=[self.W - 0.2, 0.02, 1.6]))
+        self.floor(zp + 1.3 - self.z)
+        self.pit(gap)
+        self.land()
+
+    def side_booster(self, length=8.0):
+        """SideBooster: a strip of arrows that speeds the runner up."""
+        self.obstacle("SideBooster", self.z + 0.5, "Boost")
+        self.pieces.append(O(self.id("SpeedStrip"), [mesh("Box", "#00E5FF", texture="arrow",
+                                                          textureScale=[self.W / 1.2, length / 1.2], lit=False),
+                                                     C("MovingTexture", moveDirection=[0, -1.5])],
+                             position=[0, self.y + 0.01, self.z + length / 2], scale=[self.W - 0.4, 0.02, length]))
+        self.floor(length + 4.0)
+
+    def edge_gap(self, gap=4.0):
+        """EdgeWall at a platform's edge: the runner leaving it jumps the gap."""
+        self.floor(3.0)
+        self.trigger(self.id("EdgeWall"), 2.5, [C("EdgeWall"), sound("Jump", 0.5)], self.z - 2.8, height=4.0)
+        self.pit(gap)
+        self.land()
+
+    def land(self, length=8.0):
+        """A landing platform after a gap, with a steering target in every lane for the rivals."""
+        for lane in LANES:
+            name = self.id("Platform")
+            self.platforms.append(O(name, position=[lane, self.y, self.z + 2.0]))
+            self.pending_platforms.append("@Course/Platforms/" + name)
+        self.floor(length)
+
+    def climb(self, height=2.0, top_length=26.0, drop=True):
+        """A wall up to a raised platform; the runner climbs it (and runs off the far end)."""
+        self.floor(2.0)
+        self.y += height
+        z0 = self.z
+        self.track.append(O(self.id("ClimbWall"), [mesh("Box", self.t.wall if self.walls != "wall" else "#B0BEC5",
+                                                        texture="bricks", textureScale=[self.W, height])],
+                            position=[0, self.y - height / 2, z0 + 0.05], scale=[self.W, height, 0.1],
+                            layer="ClimbableWalls"))
+        self.floor(top_length)
+        if drop:
+            self.y -= height
+            self.floor(8.0)
+
+    def wall_run(self, length=12.0):
+        """A pit with a wall beside every lane: the runners run along the walls across it."""
+        self.floor(3.0)
+        self.trigger(self.id("EdgeWall"), 2.5, [C("EdgeWall"), sound("Jump", 0.5)], self.z - 2.8, height=4.0)
+        z0 = self.z
+        bottom = self.y - 1.6
+        top = self.y + 2.6
+        for k, x in enumerate([-3.0, -1.8, -0.6, 0.6, 1.8, 3.0]):
+            if abs(x) > self.W / 2:
+                continue
+            self.track.append(O(self.id("RunWall"), [mesh("Box", "#ECEFF1" if k % 2 else "#CFD8DC", texture="stripes",
+                                                          textureScale=[1, length / 2]), box()],
+                                position=[x, (bottom + top) / 2, z0 + length / 2], scale=[0.2, top - bottom, length],
+                                layer="ClimbableWalls"))
+        # The walls' far end: leaving it, the runners jump off the wall.
+        self.trigger(self.id("EdgeWall"), 3.0, [C("EdgeWall"), sound("Jump", 0.5)], z0 + length - 3.2, height=5.0,
+                     y=bottom)
+        self.pit(length)
+        self.land()
+
+    def checkpoint(self, platforms=True):
+        """A checkpoint arch: the runner's revive point, and for the rivals new steering targets."""
+        name = self.id("Checkpoint")
+        plats = self.pending_platforms if platforms else []
+        comps = [C("Checkpoint", correspondingPlatform=list(plats))]
+        if platforms:
+            comps.append(sound("Coin", 0.6))
+        h = 2.3
+        arch = O("Arch", [], [
+            O("PostL", [mesh("Box", "#FAFAFA")], position=[-self.W / 2 - 0.25, h / 2, 0], scale=[0.3, h, 0.3]),
+            O("PostR", [mesh("Box", "#FAFAFA")], position=[self.W / 2 + 0.25, h / 2, 0], scale=[0.3, h, 0.3]),
+            O("Banner", [mesh("Box", "#1E88E5", texture="stripes", textureScale=[6, 1])], position=[0, h, 0],
+              scale=[self.W + 0.8, 0.3, 0.12])])
+        beacon = O("Beacon", [], [O("Light%d" % i, [mesh("Sphere", "#76FF03", lit=False)],
+                                    position=[-self.W / 2 + 0.5 + i * (self.W - 1) / 5, h - 0.45, 0],
+                                    scale=[0.22, 0.22, 0.22]) for i in range(6)])
+        self.pieces.append(O(name, comps + [box(trigger=True, center=[0, 0.5, 0])], [arch, beacon],
+                             position=[0, self.y, self.z + 0.5], scale=[1, 1, 1]))
+        # The trigger: a box across the course in the checkpoint's own frame.
+        self.pieces[-1]["components"][-1] = C("BoxCollider", size=[self.W, 4.0, 0.6], center=[0, 2.0, 0],
+                                              isTrigger=True)
+        self.checkpoints.append(name)
+        self.pending_platforms = []
+        self.floor(4.0)
+
+    def trial_point(self, character, lane=2.4):
+        """A character-trial point in a side lane: steer into it to race as another character."""
+        z = self.z + 3.0
+        self.pieces.append(O(self.id("TrialPoint"), [C("EnableCharacterTryPanel", TryPanel="@Canvas/TryPanel",
+                                                       charactervalue=character),
+                                                     C("BoxCollider", size=[1.0, 2.0, 1.0], center=[0, 1.0, 0],
+                                                       isTrigger=True)],
+                             [O("Disc", [mesh("Cylinder", "#FFD600", lit=False)], position=[0, 0.02, 0],
+                                scale=[1.0, 0.02, 1.0]),
+                              T(model_template(character), name="Statue", position=[0, 0.03, 0], rotation=[0, 180, 0],
+                                scale=[0.5, 0.5, 0.5]),
+                              O("Sign", [C("TextMesh", text="TRY ME!", characterSize=0.3, color="#FFD600",
+                                           anchor="LowerCenter", bold=True)], position=[0, 1.25, 0],
+                                rotation=[PITCH, 0, 0])],
+                             position=[lane, self.y, z]))
+        self.floor(8.0)
+
+    def finish(self):
+        self.floor(6.0)
+        zf = self.z
+        self.finish_z, self.finish_y = zf, self.y
+        h = 2.6
+        self.pieces.append(O("FinishArch", [], [
+            O("PostL", [mesh("Box", "#212121")], position=[-self.W / 2 - 0.3, h / 2, 0], scale=[0.35, h, 0.35]),
+            O("PostR", [mesh("Box", "#212121")], position=[self.W / 2 + 0.3, h / 2, 0], scale=[0.35, h, 0.35]),
+            O("Banner", [mesh("Box", "#FFFFFF", texture="checker", textureScale=[8, 1])], position=[0, h, 0],
+              scale=[self.W + 1, 0.7, 0.2]),
+            O("Line", [mesh("Box", "#FFFFFF", texture="checker", textureScale=[10, 1], lit=False)],
+              position=[0, 0.01, 0], scale=[self.W, 0.02, 0.6]),
+            O("Flag", [mesh("Box", "#E53935")], position=[self.W / 2 + 0.6, h - 0.4, 0.3], scale=[0.8, 0.5, 0.04]),
+            O("Label", [C("TextMesh", text="FINISH", characterSize=0.5, color="#212121", bold=True)],
+              position=[0, h, -0.12])], position=[0, self.y, zf]))
+        # The runners keep running after the finish: a long lane to run out on.
+        self.floor(600.0)
+
+
+# ------------------------------------------------------------------------------------------------ scene parts
+
+def cameras(course):
+    sky = course.t.sky
+    return [
+        O("Main Camera", [C("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=260, backgroundColor=sky)],
+          tag="MainCamera", position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
+        O("RaceCamera", [C("CameraControls", offset=[0, 5.5, -2.2], player="@Runners/Runner:PlayerScript",
+                           cameraSmoothing=0.2),
+                         C("CameraRig", priority=10, lens={"fieldOfView": 60}, blendTime=0.5),
+                         C("SetCamOffset", ChangeOffset="@RaceCamera:CameraControls")],
+          [O("RunerCam", [C("CameraRig", priority=11, lens={"fieldOfView": 64}, blendTime=0.6,
+                            noise={"amplitudeGain": 0.25, "frequencyGain": 0.8})], active=False)],
+          position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
+        O("IdleCam", [C("CameraRig", priority=20, lens={"fieldOfView": 55}, blendTime=1.4)],
+          position=[0.0, 3.6, -8.5], rotation=[17, 0, 0]),
+    ]
+
+
+def lights(course):
+    night = course.t is THEMES["night"]
+    return [O("Sun", [C("Light", lightType="Directional", color="#FFF4E0" if not night else "#B0C4FF",
+                        intensity=1.0), C("LightSettings")], rotation=[55, -25, 0])]
+
+
+def race_manager(course, scene_name, rivals):
+    return O("RaceManager", [C("GameManager", enemies=["@Runners/%s:Enemy" % r["name"] for r in rivals],
+                               availableModels=[model_template(i) for i in range(len(ROSTER))],
+                               enemiesAnimatorSpeed=[1.2] * len(rivals),
+                               lightAmount=0.75 if course.t is THEMES["night"] else 1.1,
+                               TryPanel="@Canvas/TryPanel", Confeti="@Runners/Runner/Confetti",
+                               YourSceneName=scene_name)])
+
+
+def race_interface(course, with_end_window, with_main_menu, extra_children=()):
+    ui = "@Canvas:UIManager"
+    race = "@RaceManager:GameManager"
+    sounds = "@Canvas/Sounds:SoundManager"
+    click = call(sounds, "PlayButtonPressedSound")
+
+    hud_children = [
+        O("Level", [RT((0, 1), pivot=(0, 1), size=(220, 56), pos=(20, -16)), IMG("#00000066", "rounded", False)], [
+            label("LEVEL", 26, "#FFFFFF", name="Caption", rect=RT((0, 0.5), pivot=(0, 0.5), size=(110, 40), pos=(16, 0)),
+                  align="MiddleLeft"),
+            label("", 32, "#FFD54F", name="Value", rect=RT((1, 0.5), pivot=(1, 0.5), size=(90, 40), pos=(-16, 0)),
+                  align="MiddleRight")]),
+        O("Progress", [RT((0.5, 1), pivot=(0.5, 1), size=(380, 26), pos=(0, -86)),
+                       C("Slider", interactable=False, minValue=0, maxValue=100, value=0,
+                         fillRect="@Canvas/Hud/Progress/Fill:RectTransform",
+                         handleRect="@Canvas/Hud/Progress/Handle:RectTransform")], [
+            O("Background", [FULL(), IMG("#00000066", "rounded", False)]),
+            O("Fill", [C("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
+                       IMG(course.t.accent, "rounded", False)]),
+            O("Handle", [RT((0, 0.5), size=(40, 40)), IMG("#FFFFFF", "circle", False)], [
+                O("Dot", [RT(size=(24, 24)), IMG(course.t.accent, "circle", False)])]),
+            O("Flag", [RT((1, 0.5), size=(34, 34), pos=(24, 0)), IMG("#FFFFFF", "star", False)])]),
+        O("Standing", [RT((0.5, 1), pivot=(0.5, 1), size=(260, 84), pos=(0, -122)),
+                       TXT("1st", 64, "#FFFFFF", bold=True)]),
+        O("Joystick", [RT((0, 0), size=(200, 200), pos=(140, 130)), IMG("#FFFFFF40", "circle"),
+                       C("Joystick", handle="@Canvas/Hud/Joystick/Handle:RectTransform", deadZone=0.1)], [
+            O("Arrows", [RT(size=(200, 40)), TXT("<        >", 34, "#FFFFFF90", bold=True)]),
+            O("Handle", [RT(size=(88, 88)), IMG("#FFFFFFD0", "circle", False)])]),
+        O("Hint", [RT((0.5, 0.66), size=(560, 84)), C("Animator", controller="Animation/HintLabel.controller.json")], [
+            O("Back", [FULL(), IMG("#000000A0", "rounded", False)]),
+            label("", 42, "#FFEB3B", name="Label")]),
+    ]
+    if with_end_window:
+        hud_children.insert(1, O("Gold", [RT((1, 1), pivot=(1, 1), size=(200, 56), pos=(-20, -16)),
+                                          IMG("#00000066", "rounded", False)], [
+            O("Coin", [RT((0, 0.5), size=(44, 44), pos=(30, 0)), IMG("#FFFFFF", "coin", False)]),
+            label("0", 32, "#FFD54F", name="Value", rect=RT((0, 0), (1, 1), size=(-60, 0), pos=(24, 0)),
+                  align="MiddleCenter")]))
+
+    start_screen = O("StartScreen", [FULL()], [
+        O("Hand", [RT((0.5, 0), size=(680, 64), pos=(0, 400)), IMG("#00000080", "rounded", False)], [
+            label("Steer with the stick. It runs by itself!", 28, "#FFFFFF", name="Text")]),
+        BUTTON("StartButton", RT((0.5, 0), size=(320, 104), pos=(0, 300)), "#43A047", "START",
+               [click, call(ui, "StartGamePressed")], size=48),
+    ])
+
+    pause_buttons = [BUTTON("Resume", RT((0.5, 0.5), size=(300, 84), pos=(0, 10)), "#43A047", "RESUME",
+                            [click, call(ui, "ResumeGame")])]
+    if with_main_menu:
+        pause_buttons.append(BUTTON("MainMenu", RT((0.5, 0.5), size=(300, 84), pos=(0, -94)), "#E67E22", "MAIN MENU",
+                                    [click, call(ui, "ShowPopUp")]))
+    pause = panel("PauseMenu", (460, 400), [label("PAUSED", 52, rect=RT((0.5, 1), pivot=(0.5, 1), size=(400, 90),
+                                                                       pos=(0, -20)))] + pause_buttons)
+    popup = panel("PopUp", (560, 320), [
+        label("", 32, "#FFFFFF", name="Text", rect=RT((0.5, 1), pivot=(0.5, 1), size=(500, 140), pos=(0, -20))),
+        BUTTON("Yes", RT((0.5, 0), size=(220, 80), pos=(-125, 60)), "#E53935", "LEAVE",
+               [click, call(ui, "GoToMainMenu")]),
+        BUTTON("No", RT((0.5, 0), size=(220, 80), pos=(125, 60)), "#43A047", "STAY", [click, call(ui, "ClosePopUp")])])
+    try_panel = panel("TryPanel", (600, 380), [
+        label("TRY A NEW RUNNER!", 44, "#FFD54F", rect=RT((0.5, 1), pivot=(0.5, 1), size=(560, 80), pos=(0, -24))),
+        label("Watch a video to race the rest of this course as this character.", 28, "#FFFFFF", bold=False,
+              name="Text", rect=RT((0.5, 1), pivot=(0.5, 1), size=(540, 110), pos=(0, -104))),
+        BUTTON("Watch", RT((0.5, 0), size=(250, 86), pos=(-135, 50)), "#43A047", "WATCH",
+               [click, call(race, "WatchVideoTryplayer")]),
+        BUTTON("NoThanks", RT((0.5, 0), size=(250, 86), pos=(135, 50)), "#78909C", "NO THANKS",
+               [click, call(race, "NoTryplayer"), {"target": "@Canvas/TryPanel", "op": "SetActive", "arg": False}],
+               size=30)])
+    children = [O("Hud", [FULL()], hud_children), start_screen, pause, popup, try_panel]
+    if with_end_window:
+        end = panel("EndWindow", (600, 560), [
+            label("FINISH!", 50, "#FFD54F", rect=RT((0.5, 1), pivot=(0.5, 1), size=(500, 80), pos=(0, -20))),
+            label("", 110, "#FFFFFF", name="Position", rect=RT((0.5, 1), pivot=(0.5, 1), size=(400, 140),
+                                                              pos=(0, -100))),
+            label("Finish 1st to open the next level!", 28, "#FFFFFF", bold=False, name="Info",
+                  rect=RT((0.5, 1), pivot=(0.5, 1), size=(540, 60), pos=(0, -250))),
+            BUTTON("Next", RT((0.5, 0), size=(300, 96), pos=(0, 60)), "#43A047", "NEXT LEVEL",
+                   [click, call(ui, "LoadLevel")], size=40),
+            BUTTON("Retry", RT((0.5, 0), size=(300, 96), pos=(0, 60)), "#E67E22", "RETRY",
+                   [click, call(ui, "LoadLevel")], size=40)])
+        burst = O("CoinBurst", [RT(size=(10, 10)),
+                                C("ParticleSystem", playOnAwake=False, looping=False, duration=0.5, maxParticles=80,
+                                  emissionRate=0, startLifetime=3.5, startSpeed=420, startSize=46,
+                                  startColor="#FFFFFF", coneAngle=180, shapeRadius=20, fadeOut=False,
+                                  simulateInWorldSpace=True, texture="coin", randomSeed=3),
+                                C("UIParticleSystem"),
+                                C("ParticleControlScript", pTime=0.7, reachPos="@Canvas/Hud/Gold/Coin:RectTransform")],
+                  active=False)
+        children += [end, O("CoinLayer", [FULL()], [burst])]
+    children.append(O("Sounds", [C("SoundManager", audioSource=[
+        "@Canvas/Sounds/MusicOne:AudioSource", "@Canvas/Sounds/MusicTwo:AudioSource",
+        "@Canvas/Sounds/End:AudioSource", "@Canvas/Sounds/Button:AudioSource", "@Canvas/Sounds/Boost:AudioSource"])], [
+        O("MusicOne", [sound("GameplayMusic", 0.45, loop=True, play=True)]),
+        O("MusicTwo", [sound("MenuMusic", 0.35, loop=True)]),
+        O("End", [sound("Win", 0.2)]),
+        O("Button", [sound("Click", 0.8)]),
+        O("Boost", [sound("Boost", 0.7)])]))
+    children += list(extra_children)
+    fields = dict(handUI="@Canvas/StartScreen/Hand", gameStartButton="@Canvas/StartScreen/StartButton",
+                  joystick="@Canvas/Hud/Joystick:Joystick", playerPos="@Canvas/Hud/Standing:Text",
+                  pauseMenu="@Canvas/PauseMenu", popUpText="@Canvas/PopUp/Box/Text:Text",
+                  popUpMessageWindow="@Canvas/PopUp", levelInfo="@Canvas/Hud/Level/Value:Text")
+    if with_end_window:
+        fields.update(endGameWindow="@Canvas/EndWindow", nextButton="@Canvas/EndWindow/Box/Next",
+                      retryButton="@Canvas/EndWindow/Box/Retry", infoTextWindow="@Canvas/EndWindow/Box/Info:Text",
+                      endPlayerPosition="@Canvas/EndWindow/Box/Position:Text", coinInfo="@Canvas/Hud/Gold/Value:Text",
+                      coinExplosion="@Canvas/CoinLayer/CoinBurst:ParticleSystem",
+                      coinExplosionSettings="@Canvas/CoinLayer/CoinBurst:ParticleControlScript")
+    return O("Canvas", [C("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), C("RectTransform"),
+                        C("UIManager", **fields),
+                        C("Animator", controller="Animation/RaceInterface.controller.json")], children)
+
+
+def loading_screen():
+    """The mission scene's loading screen, which its mission manager hands the next scene to."""
+    return O("Loading", [FULL(), IMG("#0D1219EB"), C("ReadyNextScene", SLIDER="@Canvas/Loading/Bar/Fill:Image")], [
+        O("Spinner", [RT(size=(120, 120), pos=(0, 90)), IMG("#F5C542", "circle", False)]),
+        label("LOADING...", 40, rect=RT(size=(600, 80), pos=(0, -30))),
+        O("Bar", [RT(size=(520, 36), pos=(0, -110)), IMG("#FFFFFF26", "rounded", False)], [
+            O("Fill", [FULL(), IMG("#F5C542", "", False, fillMethod="Horizontal", fillAmount=0.0)])])], active=False)
+
+
+def course_scene(course, build_name, with_end_window=True, extra=(), interface_extra=()):
+    rivals = [rival(i + 1, course.rival_models[i], lane, z, course.rival_speeds[i])
+              for i, (lane, z) in enumerate([(-1.2, -1.5), (1.2, -1.5), (-2.4, -3.0), (2.4, -3.0), (0.0, -4.5)])]
+    runners = O("Runners", [], [player_runner(course.speed)] + rivals)
+    course.scenery_line(-10.0, course.finish_z + 50.0)
+    finish_line = O("FinishLine", [C("EndFlag", playerParent="@Runners",
+                                     onPlayerFinish=[call("@Canvas/Sounds:SoundManager", "PlayEndSound"),
+                                                     call("@Canvas:UIManager", "EnableEndWindowUI")]
+                                     if with_end_window else []),
+                                   C("BoxCollider", size=[course.W, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
+                       position=[0, course.finish_y, course.finish_z])
+    world = O("Course", [], [O("Track", [], course.track), O("Pieces", [], course.pieces),
+                             O("Platforms", [], course.platforms), O("Scenery", [], course.scenery)])
+    canvas = race_interface(course, with_end_window, with_main_menu=with_end_window, extra_children=interface_extra)
+    objects = cameras(course) + lights(course) + [race_manager(course, build_name, rivals), runners, world,
+                                                  finish_line, canvas] + list(extra)
+    return {"objects": objects}
+
+
+# ------------------------------------------------------------------------------------------------ courses
+
+def lay_out(course, pieces):
+    """Builds a course from its list of pieces: (name, arguments...) in the order the runner meets them."""
+    course.floor(18.0)  # the start area
+    for piece in pieces:
+        kind, args = piece[0], piece[1:]
+        if kind == "hint":
+            course.hint(*args)
+        else:
+            getattr(course, kind)(*args)
+    course.finish()
+    return course
+
+
+def level0():
+    """Training: every piece after its hint, on a park course with kerbs."""
+    c = Course("RaceLevel0", "Training", 6.4, "kerb", "park", 7.5, [7.1, 7.2, 7.0, 7.3, 6.9], [4, 8, 2, 13, 5],
+               trial=9)
+    return lay_out(c, [
+        ("hint", 2), ("hurdle",), ("run", 6), ("hurdle",), ("run", 4),
+        ("hint", 1), ("slide",), ("run", 6), ("slide",),
+        ("vault",), ("run", 4), ("vault",), ("checkpoint", False),
+        ("hint", 0), ("edge_gap", 4.0), ("run", 6), ("edge_gap", 4.0), ("checkpoint", True),
+        ("hint", 7), ("booster_gap", 6.0), ("run", 8),
+        ("hint", 3), ("long_slide", 12.0), ("run", 4),
+        ("hint", 5), ("climb", 2.0, 20.0), ("run", 8),
+        ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0), ("checkpoint", True),
+        ("side_booster", 8.0), ("trial_point", 9), ("booster_gap", 4.0, True), ("run", 6),
+        ("hurdle", 2), ("slide",), ("vault",), ("checkpoint", False), ("run", 10),
+    ])
+
+
+def level1():
+    """Glass walls along a city course: hurdles and slides, wall runs and climbs."""
+    c = Course("RaceLevel1", "City Run", 6.4, "wall", "city", 7.6, [7.2, 7.3, 7.1, 7.4, 7.0], [0, 3, 6, 10, 14],
+               trial=16)
+    block = [("hurdle", 2), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
+             ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
+             ("booster_gap", 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("long_slide", 16.0), ("hurdle",), ("vault",),
+             ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
+             ("wall_run", 12.0), ("hurdle",), ("checkpoint", True)]
+    first = [("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
+             ("hint", 0), ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
+             ("hint", 7), ("booster_gap", 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("hint", 3), ("long_slide", 16.0), ("hurdle",), ("vault",),
+             ("hint", 5), ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
+             ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0), ("hurdle",), ("checkpoint", True)]
+    return lay_out(c, first + [
+        ("trial_point", 16), ("booster_gap", 5.0, True), ("slide",), ("hurdle", 2), ("vault",),
+        ("edge_gap", 4.5), ("checkpoint", True),
+        ("long_slide", 12.0), ("side_booster", 8.0), ("climb", 2.0, 24.0), ("run", 4),
+        ("wall_run", 14.0), ("checkpoint", True)] + block + [("booster_gap", 7.0),
+        ("vault",), ("hurdle", 2), ("run", 12),
+    ])
+
+
+def level2():
+    """An open desert course without side walls: wider, with long gaps and a double climb."""
+    c = Course("RaceLevel2", "Dune Dash", 7.6, "none", "desert", 7.6, [7.3, 7.2, 7.4, 7.1, 7.2], [12, 1, 7, 11, 15],
+               trial=2)
+    block = [("edge_gap", 4.0), ("hurdle", 2), ("checkpoint", True),
+             ("booster_gap", 7.0), ("slide",), ("vault",), ("run", 8),
+             ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
+             ("checkpoint", False), ("long_slide", 18.0), ("side_booster", 10.0),
+             ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
+             ("wall_run", 14.0), ("checkpoint", True)]
+    return lay_out(c, [
+        ("hint", 0), ("edge_gap", 4.0), ("hint", 2), ("hurdle", 2), ("checkpoint", True),
+        ("hint", 7), ("booster_gap", 7.0), ("hint", 1), ("slide",), ("vault",), ("run", 8),
+        ("hint", 5), ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
+        ("checkpoint", False), ("hint", 3), ("long_slide", 18.0), ("side_booster", 10.0),
+        ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
+        ("hint", 4), ("wall_run", 14.0), ("hint", 6, 20.0), ("checkpoint", True),
+        ("booster_gap", 5.0, True), ("vault",), ("vault",), ("trial_point", 2, -2.4), ("slide",),
+        ("edge_gap", 4.0), ("hurdle", 3), ("checkpoint", True),
+        ("long_slide", 14.0), ("booster_gap", 8.0), ("climb", 2.0, 30.0), ("run", 4),
+        ("wall_run", 12.0), ("checkpoint", True), ("side_booster", 8.0), ("hurdle",), ("slide",),
+    ] + block + [
+        ("edge_gap", 4.5), ("vault",), ("hurdle", 2), ("booster_gap", 6.0), ("checkpoint", False),
+        ("slide",), ("hurdle",), ("run", 14),
+    ])
+
+
+def level3():
+    """The long night course with high walls: everything, faster and more often."""
+    c = Course("RaceLevel3", "Neon Night", 6.4, "high", "night", 7.8, [7.5, 7.4, 7.6, 7.3, 7.4], [9, 12, 4, 8, 13],
+               trial=8)
+    block = [("hurdle", 2), ("slide",), ("edge_gap", 5.0),
+             ("long_slide", 12.0), ("climb", 2.0, 28.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True),
+             ("vault",), ("hurdle",), ("slide",), ("booster_gap", 7.0), ("side_booster", 8.0), ("hurdle", 2),
+             ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 4),
+             ("wall_run", 14.0), ("checkpoint", True)]
+    return lay_out(c, [
+        ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("hurdle",), ("vault",), ("checkpoint", False),
+        ("hint", 7), ("booster_gap", 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
+        ("hint", 3), ("long_slide", 16.0), ("hint", 5), ("climb", 2.0, 20.0), ("run", 4),
+        ("hint", 4), ("wall_run", 14.0), ("hint", 6, 20.0), ("checkpoint", True),
+        ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("booster_gap", 5.0, True),
+        ("trial_point", 8), ("checkpoint", True)] + block + block + [
+        ("long_slide", 14.0), ("hurdle",), ("booster_gap", 6.0),
+        ("slide",), ("hurdle",), ("vault",), ("edge_gap", 4.5), ("checkpoint", True), ("hurdle", 2),
+        ("side_booster", 8.0), ("slide",), ("run", 14),
+    ])
+
+
+def mission_course():
+    """The course of the missions: a harbour run that the missions place their content on."""
+    c = Course("QV_PlayGame", "Harbour", 6.4, "kerb", "harbour", 7.6, [7.2, 7.3, 7.1, 7.2, 7.0], [3, 6, 10, 1, 15],
+               trial=14)
+    return lay_out(c, [
+        ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("checkpoint", False), ("hint", 0), ("edge_gap", 4.0),
+        ("vault",), ("checkpoint", True), ("hint", 7), ("booster_gap", 6.0), ("hint", 3), ("long_slide", 14.0),
+        ("hint", 5), ("climb", 2.0, 24.0), ("run", 4), ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0),
+        ("checkpoint", True), ("side_booster", 8.0), ("trial_point", 14), ("hurdle",), ("slide",),
+        ("booster_gap", 5.0, True), ("checkpoint", True), ("vault",), ("hurdle", 2), ("edge_gap", 4.5),
+        ("long_slide", 12.0), ("climb", 2.0, 26.0), ("run", 4), ("wall_run", 14.0), ("checkpoint", True),
+        ("hurdle",), ("slide",), ("booster_gap", 7.0), ("vault",), ("side_booster", 8.0), ("hurdle", 2),
+        ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 6),
+        ("wall_run", 12.0), ("checkpoint", True), ("hurdle", 2), ("long_slide", 12.0), ("booster_gap", 6.0),
+        ("slide",), ("hurdle",), ("run", 12),
+    ])
+
+
+# ------------------------------------------------------------------------------------------------ mission scene
+
+def mission_scene():
+    """QV_PlayGame: the race of the mission branch, then the missions' own section on top of it."""
+    objects, interface = mission_section()
+    return course_scene(mission_course(), "QV_PlayGame", with_end_window=False, extra=objects,
+                        interface_extra=interface + [loading_screen()])
+
+
+def mission_section():
+    """The missions' part of QV_PlayGame: (scene objects, interface children above the race interface).
+
+    The race runs without it; the mission manager here is the small face the race's finish calls, with the
+    level label and the restart and menu buttons that hand their scenes to the loading screen. The missions'
+    content replaces this section."""
+    def corner_button(name, y, color, caption, binding):
+        return BUTTON(name, RT((1, 1), pivot=(1, 1), size=(190, 64), pos=(-20, y)), color, caption, [binding],
+                      size=28)
+
+    screen = "@MissionScreen:PlaceholderScreen"
+    objects = [O("MissionManager", [C("QV_GameManger")]),
+               O("MissionScreen", [C("PlaceholderScreen", NextScene="QV_GameMenu", LoadingScreen="@Canvas/Loading")])]
+    interface = [
+        O("Level", [RT((0.5, 0), size=(700, 50), pos=(0, 36)), TXT("", 26, "#FFFFFF", bold=True),
+                    C("CurrentMissionLabel", label="@Canvas/Level:Text")]),
+        corner_button("Restart", -90, "#E67E22", "RESTART", call(screen, "LoadScene", "QV_PlayGame")),
+        corner_button("Next", -164, "#2E86DE", "MENU", call(screen, "Next")),
+    ]
+    return objects, interface
+
+
+# ------------------------------------------------------------------------------------------------ test course
+
+FIXTURE_LANES = ["Jump", "JumpOver", "Vault", "Slide", "LongSlide", "Climb", "WallRun", "Booster", "Finish"]
+FIXTURE_LANE_SPACING = 12.0
+
+
+def fixture_course():
+    """The tests' small course (tests/fixtures/Scenes/RaceCourseFixture.json): one short lane per automatic
+    move, side by side FIXTURE_LANE_SPACING apart along X, each with its course piece 4 units after the
+    lane's start at z 0; the runner and one rival stand in the first lane and a test moves them."""
+    lanes = []
+    finish = None
+    for k, name in enumerate(FIXTURE_LANES):
+        c = Course("Lane" + name, name, 3.0, "none", "park", 7.0, [], [], trial=None)
+        c.z = -2.0
+        c.floor(6.0)
+        if name == "Jump":
+            c.pieces.append(O("Block", [mesh("Box", "#8D6E63"), box()], position=[0, 0.3, 5.0], scale=[3.0, 0.6, 0.6]))
+            c.floor(8.0)
+        elif name == "JumpOver":
+            c.hurdle()
+        elif name == "Vault":
+            c.vault()
+        elif name == "Slide":
+            c.slide()
+        elif name == "LongSlide":
+            c.long_slide(6.0)
+        elif name == "Climb":
+            c.climb(2.0, 10.0, drop=False)
+        elif name == "WallRun":
+            c.z = -2.0
+            c.track, c.pieces = [], []
+            c.floor(3.0)
+            c.wall_run(8.0)
+        elif name == "Booster":
+            c.booster_gap(4.0)
+        else:
+            c.floor(12.0)
+            finish = O("FinishLine", [C("EndFlag", playerParent="@Runners"),
+                                      C("BoxCollider", size=[3.0, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
+                       position=[k * FIXTURE_LANE_SPACING, 0, 6.0])
+        lanes.append(O(name, [], c.track + c.pieces + c.platforms, position=[k * FIXTURE_LANE_SPACING, 0, 0]))
+    lane0 = Course("Lane", "Lane", 3.0, "none", "park", 7.0, [], [], trial=None)
+    race = O("RaceManager", [C("GameManager", enemies=["@Runners/Rival1:Enemy"],
+                               availableModels=[model_template(0), model_template(1)], enemiesAnimatorSpeed=[1.2],
+                               YourSceneName="RaceCourseFixture")])
+    runners = O("Runners", [], [player_runner(7.0), rival(1, 2, 0.0, -3.0, 7.0)])
+    slider = O("Canvas", [C("Canvas", referenceResolution=[1280, 720]), C("RectTransform")], [
+        O("Progress", [RT(size=(300, 20)), C("Slider", interactable=False, minValue=0, maxValue=100, value=0)])])
+    return {"objects": cameras(lane0) + [race, runners, O("Lanes", [], lanes), finish, slider]}
+
+
+# ------------------------------------------------------------------------------------------------ models
+
+def race_models():
+    """One runner model per roster entry: the character's rig with its hand trails and roster values."""
+    for i, (key, rig, shown, price, animation) in enumerate(ROSTER):
+        hand = "Hips/Spine/Chest/%sUpperArm/%sLowerArm/%sHand"
+        trail = C("TrailRenderer", time=0.25, width=0.06, color="#FFFFFFA0", minVertexDistance=0.05, additive=True)
+
+        def arm(side):
+            return O(side + "UpperArm", [], [O(side + "LowerArm", [], [O(side + "Hand", [], [
+                O("Trail", [trail], position=[0, -0.08, 0])])])])
+        bones = O("Hips", [], [O("Spine", [], [O("Chest", [], [arm("Left"), arm("Right")])])])
+        left = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Left", "Left", "Left"))
+        right = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Right", "Right", "Right"))
+        doc = {"object": T("Templates/Characters/%s.json" % rig, name=rig, comps=[
+            C("ChangeAnimator", mainMenuAnimator="Animation/RaceMenu.controller.json", animationID=animation,
+              leftHandTrail=left, rightHandTrail=right, costToUnlock=price)], children=[bones])}
+        write("Templates/RaceModels/%s.json" % rig, doc)
+
+
+# ------------------------------------------------------------------------------------------------ race menu
+
+def race_menu():
+    menu = "@Menu:MainMenu"
+    click = call("@Menu:SoundManager", "PlayButtonPressedSound")
+    cards = []
+    for i, (key, rig, shown, price, animation) in enumerate(ROSTER):
+        col, row = i % 6, i // 6
+        colour = json.load(open(os.path.join(SCENES, "Templates/Characters/%s.json" % rig)))["object"]["components"][0]
+        shirt = colour.get("shirt", "#607D8B")
+        base = "@Canvas/CharacterWindow/Roster/%s/" % key
+        cards.append(O(key, [
+            C("RectTransform", anchorMin=[col / 6 + 0.006, 1 - (row + 1) / 3 + 0.02],
+              anchorMax=[(col + 1) / 6 - 0.006, 1 - row / 3 - 0.02], sizeDelta=[0, 0]),
+            IMG("#263238", "rounded"),
+            C("Button", onClick=[click, call(menu, SELECT_OPS[i])]),
+            C("ChangeAnimator", locker=base + "Lock:Image", unlockedBanner=base + "Banner", costToUnlock=price)], [
+            O("Swatch", [C("RectTransform", anchorMin=[0.08, 0.42], anchorMax=[0.92, 0.9], sizeDelta=[0, 0]),
+                         IMG(shirt, "rounded", False)]),
+            label(shown, 17, "#FFFFFF", name="Name",
+                  rect=C("RectTransform", anchorMin=[0, 0.2], anchorMax=[1, 0.42], sizeDelta=[0, 0])),
+            O("Price", [C("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0])], [
+                O("Coin", [RT((0.5, 0.5), size=(20, 20), pos=(-34, 0)), IMG("#FFFFFF", "coin", False)]),
+                label(str(price), 16, "#FFD54F", name="Value", rect=RT((0.5, 0.5), size=(70, 24), pos=(12, 0)))]),
+            O("Lock", [C("RectTransform", anchorMin=[0.5, 0.66], anchorMax=[0.5, 0.66], sizeDelta=[40, 40]),
+                       IMG("#FFFFFF", "lock", False)]),
+            O("Banner", [C("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0]),
+                         IMG("#43A047", "rounded", False)], [label("OWNED", 16, "#FFFFFF")], active=False)]))
+    roster = O("Roster", [C("RectTransform", anchorMin=[0.02, 0.02], anchorMax=[0.98, 0.36], sizeDelta=[0, 0])],
+               cards)
+    character_window = O("CharacterWindow", [FULL(), C("Animator",
+                                                       controller="Animation/MenuWindowAway.controller.json")], [
+        roster,
+        BUTTON("Back", RT((0, 1), pivot=(0, 1), size=(170, 70), pos=(20, -96)), "#546E7A", "BACK",
+               [click, call(menu, "GoBackToMainMenu")], size=30),
+        BUTTON("Unlock", RT((0.5, 0.36), pivot=(0.5, 0), size=(300, 80), pos=(0, 14)), "#FB8C00", "UNLOCK",
+               [click, call(menu, "ToggleAcknowledgement")], size=36)])
+    main_window = O("MainWindow", [FULL(), C("Animator", controller="Animation/MenuWindow.controller.json")], [
+        BUTTON("Play", RT((0.5, 0), size=(340, 110), pos=(0, 190)), "#43A047", "PLAY",
+               [click, call(menu, "LoadLevel")], size=54),
+        BUTTON("Characters", RT((0.5, 0), size=(164, 66), pos=(-261, 70)), "#1E88E5", "RUNNERS",
+               [click, call(menu, "EnableCharacterSelectionWindow")], size=24),
+        BUTTON("Reset", RT((0.5, 0), size=(164, 66), pos=(-87, 70)), "#8E24AA", "RESTART",
+               [click, call(menu, "ResertLevelProgression")], size=24),
+        BUTTON("Privacy", RT((0.5, 0), size=(164, 66), pos=(87, 70)), "#546E7A", "PRIVACY",
+               [click, call(menu, "PP")], size=24),
+        BUTTON("Quit", RT((0.5, 0), size=(164, 66), pos=(261, 70)), "#E53935", "QUIT",
+               [click, call(menu, "QuitGame")], size=24)])
+    confirm = panel("Confirm", (560, 300), [
+        label("", 38, "#FFFFFF", name="Question", rect=RT((0.5, 1), pivot=(0.5, 1), size=(520, 120), pos=(0, -24))),
+        BUTTON("Yes", RT((0.5, 0), size=(220, 80), pos=(-125, 50)), "#43A047", "UNLOCK",
+               [click, call(menu, "Unlock")]),
+        BUTTON("No", RT((0.5, 0), size=(220, 80), pos=(125, 50)), "#78909C", "CANCEL",
+               [click, call(menu, "ToggleAcknowledgement")])])
+    no_gold = panel("NoGold", (520, 200), [label("Not enough gold! Win races to earn more.", 32, "#FFD54F",
+                                                 rect=RT(size=(480, 160)))], dim=False)
+    bought = panel("Bought", (560, 200), [label("", 34, "#FFFFFF", name="Text", rect=RT(size=(520, 160)))],
+                   dim=False)
+    canvas = O("Canvas", [C("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), C("RectTransform")], [
+        label("PARKOUR RACE", 56, "#FFD54F", name="Title", rect=RT((0.5, 1), pivot=(0.5, 1), size=(640, 80),
+                                                                  pos=(0, -80))),
+        O("Gold", [RT((1, 1), pivot=(1, 1), size=(200, 56), pos=(-20, -16)), IMG("#00000066", "rounded", False)], [
+            O("Coin", [RT((0, 0.5), size=(44, 44), pos=(30, 0)), IMG("#FFFFFF", "coin", False)]),
+            label("0", 32, "#FFD54F", name="Value", rect=RT((0, 0), (1, 1), size=(-60, 0), pos=(24, 0)))]),
+        main_window, character_window, confirm, no_gold, bought])
+    fields = dict(spawnLocation="@Stage/Pedestal/SpawnLocation",
+                  modelsToSpawn=[model_template(i) for i in range(len(ROSTER))],
+                  CharacterSelectionWindow="@Canvas/CharacterWindow:Animator",
+                  mainMenuWindow="@Canvas/MainWindow:Animator", unlockButton="@Canvas/CharacterWindow/Unlock",
+                  allModels=["@Canvas/CharacterWindow/Roster/%s:ChangeAnimator" % e[0] for e in ROSTER],
+                  acknowledgementAnimator="@Canvas/Confirm:Animator", acknowledgementWindow="@Canvas/Confirm",
+                  popUpMessage="@Canvas/NoGold", popUpMessage2="@Canvas/Bought",
+                  popUpMessage2Text="@Canvas/Bought/Box/Text:Text", coinInfo="@Canvas/Gold/Value:Text",
+                  unlockInfo="@Canvas/Confirm/Box/Question:Text", privacyPolicyUrl="https://example.com/privacy")
+    objects = [
+        T("Templates/AdsService.json"),
+        O("Main Camera", [C("Camera", fieldOfView=50, backgroundColor="#7EC8E3")], tag="MainCamera",
+          position=[0, 1.75, -4.6], rotation=[7, 0, 0]),
+        O("Sun", [C("Light", lightType="Directional", intensity=1.05)], rotation=[45, -30, 0]),
+        O("Menu", [C("MainMenu", **fields),
+                   C("SoundManager", audioSource=["@Menu/Music:AudioSource", "@Menu/Music:AudioSource",
+                                                  "@Menu/Click:AudioSource", "@Menu/Click:AudioSource",
+                                                  "@Menu/Click:AudioSource"])],
+          [O("Click", [sound("Click", 0.8)]), O("Music", [sound("MenuMusic", 0.35, loop=True, play=True)])]),
+        O("Stage", [], [
+            O("Ground", [mesh("Plane", "#7CB342", texture="checker", textureScale=[10, 10])], scale=[3, 1, 3]),
+            O("Backdrop", [mesh("Box", "#4FC3F7", texture="grid", textureScale=[12, 4])], position=[0, 3, 6],
+              scale=[24, 6, 0.2]),
+            O("Pedestal", [], [
+                O("Column", [mesh("Cylinder", "#ECEFF1")], position=[0, 0.25, 0], scale=[1.6, 0.5, 1.6]),
+                O("Ring", [mesh("Cylinder", "#FFB300", lit=False)], position=[0, 0.47, 0], scale=[1.72, 0.06, 1.72]),
+                O("SpawnLocation", [], [T(model_template(11), name="Repairer")], position=[0, 0.5, 0],
+                  rotation=[0, 180, 0])])]),
+        canvas,
+    ]
+    return {"objects": objects}
+
+
+# ------------------------------------------------------------------------------------------------ main
+
+def main():
+    race_models()
+    courses = [level0(), level1(), level2(), level3()]
+    for c in courses:
+        write(c.name + ".json", course_scene(c, c.name))
+    write("QV_PlayGame.json", mission_scene())
+    write("RaceMenu.json", race_menu())
+    with open(os.path.join(ROOT, "tests", "fixtures", "Scenes", "RaceCourseFixture.json"), "w") as f:
+        f.write(dump(r(fixture_course())) + "\n")
+    with open(os.path.join(SCENES, "race-build.json"), "w") as f:
+        f.write(json.dumps({"scenes": ["RaceMenu"] + [c.name for c in courses]}) + "\n")
+
+
+if __name__ == "__main__":
+    main()
