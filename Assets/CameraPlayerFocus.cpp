@@ -64,7 +64,10 @@ void CameraPlayerFocus::start() {
                                  .append(object().path())
                                  .append(": no main camera (tagged \"MainCamera\"); the player is not kept "
                                          "in view"));
-    if (!playerTransform) playerTransform = engine::Object::findWithTag("Player");
+    if (!playerTransform) {
+        playerTransform = engine::Object::findWithTag("Player");
+        playerByTag_ = true;
+    }
     if (!playerTransform) {
         engine::Log::error(std::string("CameraPlayerFocus on ")
                                .append(object().path())
@@ -80,6 +83,13 @@ void CameraPlayerFocus::start() {
 }
 
 void CameraPlayerFocus::lateUpdate() {
+    // A player found by its tag that was switched off (a character swapped for another): the one
+    // tagged now takes its place.
+    if (playerByTag_ && playerTransform && !playerTransform->activeInHierarchy())
+        if (engine::Object* now = engine::Object::findWithTag("Player")) {
+            playerTransform = now;
+            lastPlayerPosition = now->transform().position();
+        }
     if (!playerTransform || !mainCamera_ || !rig_) return;
     const glm::vec3 p = playerTransform->transform().position();
     const float dt = Time::deltaTime();

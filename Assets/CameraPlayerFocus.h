@@ -49,5 +49,6 @@ private:
     engine::Ref<engine::Camera> mainCamera_;
     engine::Ref<CameraEffectsManager> effects_;
     bool refocusing_ = false;
-    glm::vec3 found_{0.0f}; // the damping found when the refocus began
+    bool playerByTag_ = false; // not set in the scene: the object tagged "Player"
+    glm::vec3 found_{0.0f};    // the damping found when the refocus began
 };
