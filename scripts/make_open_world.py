@@ -483,10 +483,21 @@ def scene():
     return [
         obj("Main Camera", (0, 4, -108), tag="MainCamera",
             components=[comp("Camera", fieldOfView=55, farClipPlane=320, backgroundColor="#8CC2F2")]),
-        obj("Follow Rig", (0, 4, -108), tag="MainVCam", components=[comp(
-            "CameraRig", priority=20, blendTime=0.5, lens={"fieldOfView": 55},
-            followBody={"followOffset": [0, 4.2, -7.5], "xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
-            aim={"horizontalDamping": 0.2, "verticalDamping": 0.3})]),
+        obj("Follow Rig", (0, 4, -108), tag="MainVCam", components=[
+            comp("CameraRig", priority=20, blendTime=0.5, lens={"fieldOfView": 55},
+                 followBody={"followOffset": [0, 4.2, -7.5], "xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
+                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3},
+                 noise={"amplitudeGain": 0}),
+            # The parkour moves' camera effects; the reset before the first frame writes these defaults.
+            comp("CameraEffectsManager", defaultFollowOffset=[0, 4.2, -7.5], defaultFOV=55,
+                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
+            comp("ParkourCameraCues", cues=[
+                {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
+                {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
+                {"state": "Jump", "effect": "Jump", "duration": 0.6},
+                {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
+                {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
+                {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}])]),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[

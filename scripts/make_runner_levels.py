@@ -71,7 +71,9 @@ def runner(name, active):
                         FollowCamera="@Follow Rig:CameraRig"),
                    comp("SwipeController", JUMp=me + "/Events/Jump:MotorEvent", Slide=me + "/Events/Slide:MotorEvent"),
                    comp("SwipeJumpController"),
-               ], children=[states, events])
+               ], children=[states, events,
+                            # What the camera's focus keeper keeps in the picture (no collider).
+                            obj("CameraFocus", (0, 1.0, 0), tag="Player")])
 
 
 def obstacle(kind, index, z, colour):
@@ -197,10 +199,19 @@ def scene():
     return [
         obj("Main Camera", (0, 3, -6), tag="MainCamera",
             components=[comp("Camera", fieldOfView=60, farClipPlane=260, backgroundColor="#9FD3F5")]),
-        obj("Follow Rig", (0, 3, -6), tag="MainVCam", components=[comp(
-            "CameraRig", priority=20, blendTime=0.3, lens={"fieldOfView": 60},
-            followBody={"followOffset": [0, 3.2, -6], "xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
-            aim={"horizontalDamping": 0.1, "verticalDamping": 0.3})]),
+        obj("Follow Rig", (0, 3, -6), tag="MainVCam", components=[
+            comp("CameraRig", priority=20, blendTime=0.3, lens={"fieldOfView": 60},
+                 followBody={"followOffset": [0, 3.2, -6], "xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
+                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3},
+                 noise={"amplitudeGain": 0}),
+            # The effects manager comes first: the focus keeper after it swaps the follow body for a
+            # framing body, so the effects play on the field of view, look-ahead and shake.
+            comp("CameraEffectsManager", defaultFollowOffset=[0, 3.2, -6], defaultFOV=60,
+                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
+            comp("CameraPlayerFocus"),
+            comp("ParkourCameraCues", cues=[
+                {"state": "Jump", "effect": "Jump", "duration": 0.6},
+                {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}])]),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         obj("GameManager", components=manager),
         block("StartPad", (0, -0.5, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
