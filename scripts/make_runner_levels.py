@@ -9,9 +9,10 @@ manager shows the level being played and destroys the others. The nine character
 (SwipeController; the arrow keys and the space bar stand in on a desktop). Each finish hands the level
 to the mission manager's accomplish operation by name (RunnerFinish) and shows the finish banner.
 
-The mission manager (QV_GameManger) plays the scene's runner-levels branch. Until it is part of the
-game, the scene is written without it, showing level 1 and the first character so the levels can be
-run; set WITH_MISSION_MANAGER to write the manager and its button bindings instead.
+The mission manager (QV_GameManger, on GameManager) plays the scene's runner-levels branch: every
+character is written hidden and the manager shows the chosen one (remembered as the runner its revive
+puts back, RunnerCheckpoint), shows the level being played and destroys the others, and serves the
+panels' buttons.
 
 Run: python3 scripts/make_runner_levels.py
 """
@@ -19,7 +20,6 @@ Run: python3 scripts/make_runner_levels.py
 from scene_kit import (bind, block, button, comp, image, label3d, loading_picture, obj, panel, rect,
                        sorted_templates, stretch, text, trigger_box, ui_text, write_scene)
 
-WITH_MISSION_MANAGER = False
 MANAGER = "@GameManager:QV_GameManger"
 
 # Roster entry i wears the look of the i-th template (by file name) of Templates/OpenWorld.
@@ -71,6 +71,7 @@ def runner(name, active):
                         FollowCamera="@Follow Rig:CameraRig"),
                    comp("SwipeController", JUMp=me + "/Events/Jump:MotorEvent", Slide=me + "/Events/Slide:MotorEvent"),
                    comp("SwipeJumpController"),
+                   comp("RunnerCheckpoint"),
                ], children=[states, events,
                             # What the camera's focus keeper keeps in the picture (no collider).
                             obj("CameraFocus", (0, 1.0, 0), tag="Player")])
@@ -129,9 +130,8 @@ def level(number, length, obstacles, theme):
 
 
 def hud():
-    pause = [bind(MANAGER, "gamePause")] if WITH_MISSION_MANAGER else []
     return obj("HUD", components=[stretch()], children=[
-        button("Pause", (0, 1), (76, 76), (20, -20), "II", pause, "#455A64", 34),
+        button("Pause", (0, 1), (76, 76), (20, -20), "II", [bind(MANAGER, "gamePause")], "#455A64", 34),
         ui_text("Hint", (0.5, 0), (640, 50), (0, 40), "Swipe up to jump, swipe down to slide", 26,
                 "#FFFFFF", pivot=(0.5, 0)),
     ])
@@ -140,8 +140,8 @@ def hud():
 def panels():
     def leave(names):
         out = []
-        for i, (label, op, colour) in enumerate(names):
-            click = [bind(MANAGER, op)] if WITH_MISSION_MANAGER else []
+        for i, (label, ops, colour) in enumerate(names):
+            click = [bind(MANAGER, op) if isinstance(op, str) else bind(*op) for op in ops]
             out.append(button(label.capitalize(), (0.5, 0), (180, 76), ((i - (len(names) - 1) / 2) * 200, 36),
                               label, click, colour, 26, (0.5, 0)))
         return out
@@ -157,13 +157,16 @@ def panels():
         banner("MissionAccomplishText", "WELL DONE!", "#27AE60"),
         banner("MissionLoseText", "LEVEL FAILED", "#E74C3C"),
         panel("MissionAccomplish", (640, 400), "LEVEL COMPLETE", reward + leave(
-            [("NEXT", "NextBtn", "#27AE60"), ("RESTART", "restart", "#E67E22"), ("MENU", "Go_GameMenu", "#7F8C8D")])),
+            [("NEXT", ["NextBtn"], "#27AE60"), ("RESTART", ["restart"], "#E67E22"), ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
         panel("MissionLose", (640, 360), "LEVEL FAILED", leave(
-            [("RESTART", "restart", "#E67E22"), ("MENU", "Go_GameMenu", "#7F8C8D")])),
+            [("RESTART", ["restart"], "#E67E22"), ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
         panel("PauseMenu", (640, 360), "PAUSED", leave(
-            [("RESUME", "resume", "#27AE60"), ("RESTART", "restart", "#E67E22"), ("MENU", "Go_GameMenu", "#7F8C8D")])),
+            [("RESUME", ["resume"], "#27AE60"), ("RESTART", ["restart"], "#E67E22"),
+             ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
+        # Declining the revive ends the level as failed.
         panel("RevivePanel", (620, 360), "REVIVE?", leave(
-            [("WATCH AD", "Revive", "#27AE60"), ("NO", "NoRevive", "#C0392B")])),
+            [("WATCH AD", ["Revive"], "#27AE60"),
+             ("NO", ["NoRevive", ("@Canvas/RevivePanel", "SetActive", False), "DoMissionFail"], "#C0392B")])),
         obj("Loading", active=False, components=[stretch(), image("#0D1117F2", ""),
                                                  comp("ReadyNextScene", SLIDER="@Canvas/Loading/Bar/Fill:Image")],
             children=loading_picture("Picture", active=True)["children"] + [
@@ -175,7 +178,8 @@ def panels():
 
 
 def mission_manager():
-    """The mission manager with the records of the six levels (written only with WITH_MISSION_MANAGER)."""
+    """The mission manager with the records of the six levels; "players" in roster order, so the chosen
+    character's index picks its runner."""
     missions = [{"MissionObject": "@Missions/Level%d" % (i + 1),
                  "PlayerSpawnPoint": "@Missions/Level%d/SpawnPoint" % (i + 1),
                  "Objectives": "", "isTimeBased": False, "Minutes": 0, "Seconds": 0,
@@ -195,8 +199,9 @@ def mission_manager():
 
 
 def scene():
-    manager = [mission_manager()] if WITH_MISSION_MANAGER else []
     return [
+        # First, so the chosen character is shown before the camera's focus keeper looks for it.
+        obj("GameManager", components=[mission_manager()]),
         obj("Main Camera", (0, 3, -6), tag="MainCamera",
             components=[comp("Camera", fieldOfView=60, farClipPlane=260, backgroundColor="#9FD3F5")]),
         obj("Follow Rig", (0, 3, -6), tag="MainVCam", components=[
@@ -213,11 +218,10 @@ def scene():
                 {"state": "Jump", "effect": "Jump", "duration": 0.6},
                 {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}])]),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
-        obj("GameManager", components=manager),
         block("StartPad", (0, -0.5, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
         obj("Missions", children=[level(i + 1, length, obstacles, THEMES[i])
                                   for i, (length, obstacles) in enumerate(LEVELS)]),
-        obj("Players", children=[runner(c, not WITH_MISSION_MANAGER and i == 0) for i, c in enumerate(CHARACTERS)]),
+        obj("Players", children=[runner(c, False) for c in CHARACTERS]),
         obj("Canvas", components=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
                                   comp("RectTransform")],
             children=[hud()] + panels()),

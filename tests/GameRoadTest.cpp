@@ -257,8 +257,8 @@ TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
 }
 
 // The runner levels from the mode selection: mode 3, level 1, then a swipe up before each hurdle and
-// a swipe down before the low bar; the character crosses the finish, whose banner shows. With the
-// mission manager in the scene the finish is its accomplish, which opens runner level 2.
+// a swipe down before the low bar; the character crosses the finish, whose banner shows, and the
+// mission manager's accomplish pays the level's reward and opens runner level 2.
 TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
     const auto up = [](double at) {
         return json{{"at", at}, {"touch", {640, 500}}, {"to", {640, 300}}, {"seconds", 0.15}};
@@ -273,18 +273,16 @@ TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
                            down(12.2),
                            up(15.2),
                            {{"at", 22.0}, {"stop", true}}}}};
-    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner"},
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner",
+                   "--watch", "Canvas/MissionAccomplish"},
                   script),
               0)
         << err_;
     EXPECT_EQ(state_["scene"], "Zerido Vororid Scene");
     EXPECT_EQ(settings()["Mode"], 3);
     EXPECT_EQ(state_["objects"]["Canvas/FinishBanner"]["active"], true);
-    // Once the scene holds the mission manager, the finish is its accomplish.
-    std::ifstream sceneFile(std::string(PARKOUR_ASSETS_DIR) + "/Scenes/Zerido Vororid Scene.json");
-    const std::string sceneText((std::istreambuf_iterator<char>(sceneFile)),
-                                std::istreambuf_iterator<char>());
-    if (sceneText.find("\"QV_GameManger\"") != std::string::npos) {
-        EXPECT_EQ(settings()["LevelRunner"], 2);
-    }
+    EXPECT_EQ(state_["objects"]["Canvas/MissionAccomplish"]["active"], true);
+    EXPECT_EQ(settings()["LevelRunner"], 2);
+    EXPECT_EQ(settings()["coins"], 50) << "level 1's reward";
+    EXPECT_EQ(settings()["gems"], 1);
 }

@@ -7,9 +7,11 @@
 #include "Parkour_Asset/CountValue.h"
 #include "Parkour_Asset/LetterCube.h"
 #include "Parkour_Asset/Zerk_GameManager.h"
+#include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/StoredKeys.h"
 #include "Tovin_Characters/Free_Mode_.h"
 #include "Tovin_Characters/Increase_Text.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Template.h"
@@ -19,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -478,4 +481,24 @@ TEST_F(OpenWorldTest, EveryZiplineSwingAndPoleJumpLandsTheCharacterOnItsTarget) 
         EXPECT_LE(std::abs(landed.x - b.center.x), b.extents.x + 0.5f) << landed.x;
         EXPECT_LE(std::abs(landed.z - b.center.z), b.extents.z + 0.5f) << landed.z;
     }
+}
+
+// A first play is heard at full volume, as in the missions; the volume is stored only when the slider
+// moves, and the next visit plays at the stored volume.
+TEST_F(OpenWorldTest, GameplayVolumeIsFullUntilTheSliderMovesAndStoredOnlyThen) {
+    returningPlayer();
+    loadMenu();
+    ASSERT_TRUE(QV_MangeMusic::instance && QV_MangeMusic::instance->GamePlayMusic);
+    AudioSource& music = *QV_MangeMusic::instance->GamePlayMusic->getComponent<AudioSource>();
+    music.volume = 0.0f;
+    openWorld();
+    EXPECT_FLOAT_EQ(music.volume, 1.0f);
+    EXPECT_FLOAT_EQ(at("Canvas/PausePannel/Box/Volume")->getComponent<Slider>()->value(), 1.0f);
+    EXPECT_FALSE(Settings::hasKey(StoredKeys::SetVolume)) << "starting the open world stores nothing";
+    manager().Game_Volume(0.3f);
+    EXPECT_FLOAT_EQ(music.volume, 0.3f);
+    EXPECT_FLOAT_EQ(Settings::getFloat(StoredKeys::SetVolume), 0.3f);
+
+    openWorld();
+    EXPECT_FLOAT_EQ(music.volume, 0.3f) << "the next visit starts at the stored volume";
 }

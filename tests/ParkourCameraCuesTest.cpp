@@ -4,6 +4,7 @@
 #include "CameraPlayerFocus.h"
 #include "ParkourCameraCues.h"
 #include "Parkour_Asset/Zerk_GameManager.h"
+#include "QV_AllData/StoredKeys.h"
 
 #include "engine/camera/CameraRig.h"
 #include "engine/motor/CharacterMotor.h"
@@ -70,6 +71,7 @@ TEST_F(ParkourCameraCuesTest, TheOpenWorldsMovesPlayTheirEffects) {
 
 // The runner levels' camera keeps the runner in the picture, and a jump widens its view.
 TEST_F(ParkourCameraCuesTest, TheRunnerLevelsCameraFramesTheRunnerAndPlaysItsJump) {
+    Settings::setInt(StoredKeys::Mode, 3); // as the mode selection leaves it: the manager shows a runner
     openScene("Zerido Vororid Scene");
     EXPECT_EQ(rig->stage<FollowBody>(), nullptr);
     ASSERT_NE(rig->stage<FramingBody>(), nullptr);

@@ -3,6 +3,7 @@
 #include "AdPkg/AdsManager.h"
 #include "AdPkg/RewardOffer.h"
 #include "Brask/AdCountdown.h"
+#include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/Scenes.h"
@@ -149,7 +150,7 @@ void Zerk_GameManager::start() {
     const int chosen = QV_HiddenData::instance.finalPlayer();
     for (size_t i = 0; i < ChacrtaterCubes.size(); ++i)
         engine::setActiveIfPresent(ChacrtaterCubes[i], static_cast<int>(i) != chosen);
-    Game_Volume(Settings::getFloat(StoredKeys::SetVolume, 0.0f));
+    applyVolume(QV_GameManger::StoredVolume()); // heard and shown; stored only when the slider moves
 }
 
 // Revive and fail.
@@ -348,12 +349,17 @@ void Zerk_GameManager::PlayButtonSound() {
     QV_MangeMusic::playClick();
 }
 
-void Zerk_GameManager::Game_Volume(float _value) {
+void Zerk_GameManager::applyVolume(float value) {
     QV_MangeMusic* music = QV_MangeMusic::instance.get();
     if (!music) return;
-    if (Volume) Volume->setValueWithoutNotify(_value);
+    if (Volume) Volume->setValueWithoutNotify(value);
     if (music->GamePlayMusic)
-        if (auto* source = music->GamePlayMusic->getComponent<engine::AudioSource>()) source->volume = _value;
-    if (Settings::getFloat(StoredKeys::SetVolume, 0.0f) != _value || !Settings::hasKey(StoredKeys::SetVolume))
+        if (auto* source = music->GamePlayMusic->getComponent<engine::AudioSource>()) source->volume = value;
+}
+
+void Zerk_GameManager::Game_Volume(float _value) {
+    if (!QV_MangeMusic::instance) return;
+    applyVolume(_value);
+    if (!Settings::hasKey(StoredKeys::SetVolume) || Settings::getFloat(StoredKeys::SetVolume) != _value)
         Settings::setFloat(StoredKeys::SetVolume, _value);
 }

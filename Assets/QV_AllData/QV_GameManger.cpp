@@ -48,6 +48,12 @@ int doubled(int amount) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{amount} * 2, INT_MIN, INT_MAX));
 }
 
+engine::Component* checkpointRunnerOn(engine::Object& character) {
+    for (engine::Component* c : character.getComponents<engine::Component>())
+        if (dynamic_cast<CheckpointRunner*>(c)) return c;
+    return nullptr;
+}
+
 engine::Component* firstActiveRunner() {
     for (engine::Component* c : engine::Object::findObjectsOfType<engine::Component>())
         if (dynamic_cast<CheckpointRunner*>(c) && c->isActiveAndEnabled()) return c;
@@ -151,6 +157,12 @@ void QV_GameManger::start() {
         for (size_t i = 0; i < players.size(); ++i)
             if (static_cast<int>(i) == chosen) show(players[i], true);
         showOnlyCurrentMission();
+        // The character shown is the one the revive puts back.
+        player =
+            chosen >= 0 && chosen < static_cast<int>(players.size()) && players[static_cast<size_t>(chosen)]
+                ? checkpointRunnerOn(*players[static_cast<size_t>(chosen)])
+                : nullptr;
+        rememberRunnerStart();
         engine::Time::setTimeScale(1.0f);
         engine::AudioListener::setPause(false);
     } else {
@@ -166,13 +178,7 @@ void QV_GameManger::start() {
         boolcomplete = false;
         MissionStartEvent.invoke();
         player = firstActiveRunner();
-        if (player) {
-            startedRunner_ = player;
-            runnerStart_ = player->transform().position();
-        } else {
-            engine::Log::warning("QV_GameManger on \"" + object().path() +
-                                 "\": no runner in the scene to revive");
-        }
+        rememberRunnerStart();
         if (LevelNo) LevelNo->text = "LEVEL " + std::to_string(val_);
         applyVolume(StoredVolume()); // shown and heard; stored only when the slider moves
     }
@@ -180,6 +186,17 @@ void QV_GameManger::start() {
     if (engine::Object* sound = engine::Object::find("GameplaySound"))
         if (auto* source = sound->getComponent<engine::AudioSource>()) source->volume = kGameplaySoundVolume;
     if (QV_MangeMusic::instance) QV_MangeMusic::instance->playGameMenuMusic();
+}
+
+// The runner a revive puts back: where it starts is its revive point until its first checkpoint.
+void QV_GameManger::rememberRunnerStart() {
+    if (!player) {
+        engine::Log::warning("QV_GameManger on \"" + object().path() +
+                             "\": no runner in the scene to revive");
+        return;
+    }
+    startedRunner_ = player;
+    runnerStart_ = player->transform().position();
 }
 
 float QV_GameManger::StoredVolume() {

@@ -52,7 +52,8 @@ public:
     engine::Ref<engine::Object> GAMEOVERCUBE;
     engine::Ref<engine::Object> EnableBloodObj;
     engine::Ref<engine::Slider> Volume;
-    engine::Ref<engine::Component> player; // the runner (a CheckpointRunner), found at start
+    engine::Ref<engine::Component> player; // the runner (a CheckpointRunner): found at start, or the
+                                           // chosen character's in the runner levels
 
     void fields(engine::Fields& f) override;
     void ops(engine::Ops& o) override;
@@ -102,6 +103,7 @@ private:
     void checkMissionReward();
     void raiseProgress();
     void recordReviveTrigger(bool hide);
+    void rememberRunnerStart();
     void applyVolume(float v);
     void leaveTo(const std::string& scene, bool normalTime);
     void lose();
