@@ -879,32 +879,11 @@ def mission_course():
 # ------------------------------------------------------------------------------------------------ mission scene
 
 def mission_scene():
-    """QV_PlayGame: the race of the mission branch, then the missions' own section on top of it."""
-    objects, interface = mission_section()
-    return course_scene(mission_course(), "QV_PlayGame", with_end_window=False, extra=objects,
-                        interface_extra=interface + [loading_screen()])
-
-
-def mission_section():
-    """The missions' part of QV_PlayGame: (scene objects, interface children above the race interface).
-
-    The race runs without it; the mission manager here is the small face the race's finish calls, with the
-    level label and the restart and menu buttons that hand their scenes to the loading screen. The missions'
-    content replaces this section."""
-    def corner_button(name, y, color, caption, binding):
-        return BUTTON(name, RT((1, 1), pivot=(1, 1), size=(190, 64), pos=(-20, y)), color, caption, [binding],
-                      size=28)
-
-    screen = "@MissionScreen:PlaceholderScreen"
-    objects = [O("MissionManager", [C("QV_GameManger")]),
-               O("MissionScreen", [C("PlaceholderScreen", NextScene="QV_GameMenu", LoadingScreen="@Canvas/Loading")])]
-    interface = [
-        O("Level", [RT((0.5, 0), size=(700, 50), pos=(0, 36)), TXT("", 26, "#FFFFFF", bold=True),
-                    C("CurrentMissionLabel", label="@Canvas/Level:Text")]),
-        corner_button("Restart", -90, "#E67E22", "RESTART", call(screen, "LoadScene", "QV_PlayGame")),
-        corner_button("Next", -164, "#2E86DE", "MENU", call(screen, "Next")),
-    ]
-    return objects, interface
+    """QV_PlayGame: the race of the mission branch with the six missions, their manager and the mission screen
+    on it (scripts/mission_scenes.py)."""
+    import mission_scenes
+    return mission_scenes.place(course_scene(mission_course(), "QV_PlayGame", with_end_window=False,
+                                             interface_extra=[loading_screen()]))
 
 
 # ------------------------------------------------------------------------------------------------ test course

@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -173,4 +175,116 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     ASSERT_EQ(run({"--seconds", "30"}, {{"steps", steps}}), 0) << err_;
     EXPECT_FALSE(settings().contains("removeads_"));
     EXPECT_FALSE(settings().contains("RemoveAds"));
+}
+
+// From the level grid, level 1 played through with no steering: its reward, the next level opened, and
+// the next level's mission reloaded through the loading screen.
+TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
+    constexpr double kFinishedBy = 110.0; // the start at 8 s, about 95 s of running, the panel 1 s later
+    const json steps = {{"steps",
+                         {{{"at", 0.5}, {"press", "Canvas/ModeSelection/Mode1"}},
+                          {{"at", 1.0}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                          {{"at", 8.0}, {"press", "Canvas/StartScreen/StartButton"}},
+                          {{"at", kFinishedBy}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                          {{"at", kFinishedBy + 8.0}, {"stop", true}}}}};
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "200", "--watch",
+                   "Canvas/Mission/Level/Label"},
+                  steps),
+              0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(settings()["Level"], 2);
+    EXPECT_EQ(settings()["coins"], 100);
+    EXPECT_EQ(state_["objects"]["Canvas/Mission/Level/Label"]["text"], "LEVEL 2");
+}
+
+// The whole road of a first launch into the first mission and on: splash, menu, the selection
+// screens, mode 1, level 1 (its interstitial closed), the start button, the finish with its
+// interstitial, the accomplish panel and the next level.
+TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
+    json steps = firstRunIntoTheMenu();
+    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
+                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   json{{"at", 37.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
+                   json{{"at", 38.0}, {"press", "Canvas/StartScreen/StartButton"}},
+                   json{{"at", 134.0}, {"press", "AdOverlay/Close"}}, // the interstitial after the finish
+                   json{{"at", 135.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                   json{{"at", 143.0}, {"stop", true}}})
+        steps.push_back(s);
+    ASSERT_EQ(run({"--seconds", "150", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "QV_PlayGame");
+    EXPECT_EQ(settings()["Level"], 2);
+    EXPECT_EQ(settings()["coins"], 200) << "the first daily reward and the mission's 100";
+    EXPECT_EQ(settings()["gems"], 1);
+    EXPECT_EQ(state_["objects"]["Canvas/Mission/Level/Label"]["text"], "LEVEL 2");
+}
+
+// The open world from the mode selection: mode 2, then the forward axis held. The character runs
+// more than 20 units along its street, stays on the ground and takes the letter cube on its way.
+TEST_F(GameRoadTest, ModeTwoHeldForwardRunsAcrossTheOpenWorldAndTakesALetter) {
+    const auto road = [](double stop) {
+        return json{{"steps",
+                     {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode2"}},
+                      {{"at", 8.0}, {"axis", "Vertical"}, {"value", 1.0}},
+                      {{"at", stop}, {"stop", true}}}}};
+    };
+    std::vector<std::string> args = {"--scene", "QV_MissionSelectionData", "--seconds", "30",
+                                     "--watch", "Players/Amazon"};
+    for (int k = 0; k < 4; ++k) {
+        args.push_back("--watch");
+        args.push_back("Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found");
+    }
+    ASSERT_EQ(run(args, road(8.0)), 0) << err_;
+    ASSERT_EQ(state_["scene"], "Tovin_Parkour");
+    const json before = state_["objects"]["Players/Amazon"]["position"];
+    ASSERT_EQ(run(args, road(16.0)), 0) << err_;
+    const json after = state_["objects"]["Players/Amazon"]["position"];
+    const double dx = after[0].get<double>() - before[0].get<double>();
+    const double dz = after[2].get<double>() - before[2].get<double>();
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 20.0);
+    EXPECT_GT(after[1].get<double>(), -0.05);
+    EXPECT_EQ(settings()["Mode"], 2);
+    int letters = 0;
+    for (int k = 0; k < 4; ++k)
+        letters +=
+            state_["objects"]["Canvas/HUD/Letters/Slot" + std::to_string(k) + "/Found"]["active"] ? 1 : 0;
+    EXPECT_EQ(letters, 1);
+}
+
+// The runner levels from the mode selection: mode 3, level 1, then a swipe up before each hurdle and
+// a swipe down before the low bar; the character crosses the finish, whose banner shows. With the
+// mission manager in the scene the finish is its accomplish, which opens runner level 2.
+TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
+    const auto up = [](double at) {
+        return json{{"at", at}, {"touch", {640, 500}}, {"to", {640, 300}}, {"seconds", 0.15}};
+    };
+    const auto down = [](double at) {
+        return json{{"at", at}, {"touch", {640, 300}}, {"to", {640, 500}}, {"seconds", 0.15}};
+    };
+    const json script = {{"steps",
+                          {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode3"}},
+                           {{"at", 1.5}, {"press", "Canvas/LevelSelectionRunner/Levels/1"}},
+                           up(9.2),
+                           down(12.2),
+                           up(15.2),
+                           {{"at", 22.0}, {"stop", true}}}}};
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner"},
+                  script),
+              0)
+        << err_;
+    EXPECT_EQ(state_["scene"], "Zerido Vororid Scene");
+    EXPECT_EQ(settings()["Mode"], 3);
+    EXPECT_EQ(state_["objects"]["Canvas/FinishBanner"]["active"], true);
+    // Once the scene holds the mission manager, the finish is its accomplish.
+    std::ifstream sceneFile(std::string(PARKOUR_ASSETS_DIR) + "/Scenes/Zerido Vororid Scene.json");
+    const std::string sceneText((std::istreambuf_iterator<char>(sceneFile)),
+                                std::istreambuf_iterator<char>());
+    if (sceneText.find("\"QV_GameManger\"") != std::string::npos) {
+        EXPECT_EQ(settings()["LevelRunner"], 2);
+    }
 }

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include "CoinExplode/ParticleControlScript.h"
+#include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/StoredKeys.h"
 #include "Scripts/DistanceMeter.h"
 #include "Scripts/Enemy.h"
@@ -308,7 +309,8 @@ TEST_F(RaceFlowTest, MissionSceneRacesFromItsStartButtonToTheMissionManager) {
     engine::Log::clear();
     runner().transform().setPosition(at("FinishLine")->transform().position() + glm::vec3(0, 0.05f, -0.5f));
     runFor(1.0);
-    EXPECT_TRUE(engine::Log::contains("mission accomplished"));
+    ASSERT_TRUE(QV_GameManger::instance);
+    EXPECT_TRUE(QV_GameManger::instance->boolcomplete) << "the mission manager has the finish";
 }
 
 // The whole race as a player plays it, through the real program: the race menu's start (after its reset,

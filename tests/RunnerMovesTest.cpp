@@ -234,7 +234,7 @@ TEST_F(RunnerMovesTest, FinishHandsOverToTheMissionManagerWhenThereIsOne) {
         runFor(1.5);
         EXPECT_FALSE(at("FinishLine")->activeSelf());
         EXPECT_TRUE(GameManager::Instance->gameEnded);
-        EXPECT_EQ(engine::Log::contains("mission accomplished"), withMissionManager);
+        EXPECT_EQ(QV_GameManger::instance && QV_GameManger::instance->missionOver(), withMissionManager);
         EXPECT_TRUE(runner().canMove) << "the runner keeps running";
     }
 }

@@ -276,7 +276,7 @@ TEST_F(MenuRoadTest, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScre
     press("Canvas/LevelSelection/Levels/1");
     runFor(5.2);
     ASSERT_EQ(scene(), "QV_PlayGame");
-    EXPECT_EQ(at("Canvas/Level")->getComponent<engine::Text>()->text, "LEVEL 1 (mission index 0)");
+    EXPECT_EQ(at("Canvas/Mission/Level/Label")->getComponent<engine::Text>()->text, "LEVEL 1");
 
     // Restart: the loading screen fills its bar and lets the scene in once it is ready.
     QV_HiddenData::instance.CurrentMission = 4;
@@ -288,7 +288,8 @@ TEST_F(MenuRoadTest, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScre
     engine::SceneManager::sceneLoaded().add(this, [&loads](const std::string& name) {
         if (name == "QV_PlayGame") ++loads;
     });
-    press("Canvas/Restart");
+    press("Canvas/Mission/PauseButton");
+    press("Canvas/Mission/PauseMenu/Box/Restart");
     EXPECT_EQ(ReadyNextScene::NAME_Of_Scene, "QV_PlayGame");
     for (int i = 0; i < 10 && loads == 0; ++i) {
         if (bar) fills.push_back(bar->fillAmount);
@@ -302,6 +303,6 @@ TEST_F(MenuRoadTest, SelectionScreensToTheMissionAndAReloadThroughTheLoadingScre
     EXPECT_LT(fills.front(), 1.0f);
     EXPECT_FLOAT_EQ(fills.back(), 1.0f); // full when the new scene comes in
     frames(1);
-    EXPECT_EQ(at("Canvas/Level")->getComponent<engine::Text>()->text, "LEVEL 5 (mission index 4)");
+    EXPECT_EQ(at("Canvas/Mission/Level/Label")->getComponent<engine::Text>()->text, "LEVEL 5");
     EXPECT_FALSE(on("Canvas/Loading"));
 }

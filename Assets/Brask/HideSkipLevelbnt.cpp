@@ -1,6 +1,7 @@
 #include "Brask/HideSkipLevelbnt.h"
 
 #include "AdPkg/AdsManager.h"
+#include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/StoredKeys.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -8,24 +9,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Settings.h"
 
-// The mission manager comes with the mission play code; until it is part of the build there is no
-// mission to show the banner over.
-#if __has_include("QV_AllData/QV_GameManger.h")
-#include "QV_AllData/QV_GameManger.h"
-#define PARKOUR_HAS_MISSION_MANAGER 1
-#endif
-
 ENGINE_COMPONENT(HideSkipLevelbnt);
 
 namespace {
 constexpr int kOpenWorldMode = 2;
 
 bool missionUnfinished() {
-#ifdef PARKOUR_HAS_MISSION_MANAGER
     return QV_GameManger::instance && !QV_GameManger::instance->boolcomplete;
-#else
-    return false;
-#endif
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "QV_AllData/CheckpointRunner.h"
 #include "Scripts/RaceRunner.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class CameraControls;
 //
 // The mission revive puts the runner at lastCheckpoint and calls ResetMovementValues; until the first
 // checkpoint, lastCheckpoint is the runner's start pose.
-class PlayerScript : public RaceRunner {
+class PlayerScript : public RaceRunner, public CheckpointRunner {
 public:
     static inline engine::Ref<PlayerScript> instance; // the last one created
 
@@ -48,7 +49,8 @@ public:
     void update() override;
     void fixedUpdate() override;
 
-    void ResetMovementValues();
+    void ResetMovementValues() override;
+    engine::Ref<engine::Object> reviveCheckpoint() const override { return lastCheckpoint; }
     engine::Sequence Jump() override;
     engine::Sequence PerformSlide() override;
     engine::Sequence LongSlides();

@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// An empty component the letter task's objects carry.
+class LetterCollector : public engine::Component {};

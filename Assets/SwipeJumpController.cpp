@@ -1,0 +1,5 @@
+#include "SwipeJumpController.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_COMPONENT(SwipeJumpController);

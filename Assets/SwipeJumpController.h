@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// An empty component some runner characters carry.
+class SwipeJumpController : public engine::Component {};

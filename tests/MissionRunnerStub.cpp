@@ -1,0 +1,5 @@
+#include "MissionFixture.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_COMPONENT(MissionRunnerStub);
