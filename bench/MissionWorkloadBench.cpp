@@ -11,6 +11,7 @@
 // Counters: checkpoint_entries (440 expected), ray_casts (148,800), ray_hits, jumps, and us_per_frame:
 // the CPU time per frame of the workload minus that of an empty scene, measured alternately, median
 // over the iterations (us_per_frame_min the least).
+#include "FrameCost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,6 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -178,26 +178,6 @@ EngineOptions quiet() {
     return o;
 }
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// CPU seconds of 3600 frames of an engine that holds only what `build` made.
-template <class Build> double runFrames(Engine& engine, Build&& build) {
-    build();
-    const double start = cpuSeconds();
-    for (int i = 0; i < kFrames; ++i)
-        engine.frame(1.0 / 60.0);
-    return cpuSeconds() - start;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 } // namespace
 
 static void MissionWorkload(benchmark::State& state) {
@@ -206,12 +186,13 @@ static void MissionWorkload(benchmark::State& state) {
     for (auto _ : state) {
         {
             Engine empty(quiet());
-            const double emptyCpu = runFrames(empty, [] {});
+            const double emptyCpu = frame_cost::runFrames(empty, kFrames, [] {});
             Engine engine(quiet());
             Totals totals;
             WorkloadStandings* standings = nullptr;
-            const double cpu = runFrames(engine, [&] { standings = buildWorkload(totals); });
-            perFrame.push_back((cpu - emptyCpu) / kFrames * 1e6);
+            const double cpu =
+                frame_cost::runFrames(engine, kFrames, [&] { standings = buildWorkload(totals); });
+            perFrame.push_back(frame_cost::usPerFrameOverEmpty(cpu, emptyCpu, kFrames));
             const auto& stats = engine.physics().stats();
             state.counters["checkpoint_entries"] = static_cast<double>(totals.checkpointEntries);
             state.counters["ray_casts"] = static_cast<double>(stats.rayCasts);
@@ -238,8 +219,7 @@ static void MissionWorkload(benchmark::State& state) {
             }
         }
     }
-    state.counters["us_per_frame"] = median(perFrame);
-    state.counters["us_per_frame_min"] = *std::min_element(perFrame.begin(), perFrame.end());
+    frame_cost::reportPerFrame(state, perFrame);
 }
 BENCHMARK(MissionWorkload)->Unit(benchmark::kMillisecond)->Iterations(9);
 
@@ -247,9 +227,9 @@ static void EmptyScene(benchmark::State& state) {
     std::vector<double> perFrame;
     for (auto _ : state) {
         Engine engine(quiet());
-        perFrame.push_back(runFrames(engine, [] {}) / kFrames * 1e6);
+        perFrame.push_back(frame_cost::runFrames(engine, kFrames, [] {}) / kFrames * 1e6);
     }
-    state.counters["us_per_frame"] = median(perFrame);
+    state.counters["us_per_frame"] = frame_cost::median(perFrame);
 }
 BENCHMARK(EmptyScene)->Unit(benchmark::kMillisecond)->Iterations(9);
 

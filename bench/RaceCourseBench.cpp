@@ -4,6 +4,7 @@
 // pieces' triggers, the finish flag's standings, the interface and the physics of the whole course.
 // Counters: us_per_frame, the CPU time per frame of the course minus that of an empty engine, measured
 // alternately, median over the iterations (us_per_frame_min the least); runner_z, rivals_running.
+#include "FrameCost.h"
 #include "Scripts/Enemy.h"
 #include "Scripts/PlayerScript.h"
 #include "Tovin_Characters/GameManager.h"
@@ -13,10 +14,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,25 +42,6 @@ EngineOptions options(const fs::path& dir) {
     return o;
 }
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class Setup> double runFrames(Engine& engine, Setup&& setup) {
-    setup();
-    const double start = cpuSeconds();
-    for (int i = 0; i < kFrames; ++i)
-        engine.frame(1.0 / 60.0);
-    return cpuSeconds() - start;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 } // namespace
 
 static void RaceCourse(benchmark::State& state) {
@@ -70,14 +50,14 @@ static void RaceCourse(benchmark::State& state) {
         const fs::path dir = makeDir();
         {
             Engine empty(options(dir));
-            const double emptyCpu = runFrames(empty, [] {});
+            const double emptyCpu = frame_cost::runFrames(empty, kFrames, [] {});
             Engine engine(options(dir));
             std::string error;
             if (!SceneManager::useBuild("race", error)) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            const double cpu = runFrames(engine, [&] {
+            const double cpu = frame_cost::runFrames(engine, kFrames, [&] {
                 SceneManager::loadSceneNow("RaceLevel0");
                 engine.frame(1.0 / 60.0); // the scene starts: models spawned, runners held
                 if (GameManager::Instance) GameManager::Instance->StartGame();
@@ -86,7 +66,7 @@ static void RaceCourse(benchmark::State& state) {
                 state.SkipWithError("the race did not start");
                 return;
             }
-            perFrame.push_back((cpu - emptyCpu) / kFrames * 1e6);
+            perFrame.push_back(frame_cost::usPerFrameOverEmpty(cpu, emptyCpu, kFrames));
             int running = 0;
             for (const auto& rival : GameManager::Instance->enemies)
                 if (rival && rival->object().activeInHierarchy()) ++running;
@@ -97,7 +77,6 @@ static void RaceCourse(benchmark::State& state) {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    state.counters["us_per_frame"] = median(perFrame);
-    state.counters["us_per_frame_min"] = *std::min_element(perFrame.begin(), perFrame.end());
+    frame_cost::reportPerFrame(state, perFrame);
 }
 BENCHMARK(RaceCourse)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -300,7 +300,7 @@ class Course:
         self.track, self.pieces, self.scenery, self.platforms, self.hints = [], [], [], [], []
         self.count = {}
         self.stripe = 0
-        self.pending_platforms = []
+        self.ahead = None  # the platform list of the last checkpoint that hands targets out
         self.checkpoints = []
 
     def id(self, kind):
@@ -438,6 +438,10 @@ class Course:
         kind = "smallbooster" if small else "Booster"
         zp = self.z + 1.0
         self.obstacle(kind, zp, "Boost")
+        if small:
+            # A small pad lifts only the player; for the rivals its start is an edge that they jump from (the
+            # player, jumping from the pad already, is still within its jump's guard when it leaves this edge).
+            self.trigger(self.id("EdgeWall"), 2.5, [C("EdgeWall"), sound("Jump", 0.5)], zp - 2.2, height=4.0)
         self.pieces.append(O(self.id("Pad"), [mesh("Box", "#FFEB3B" if not small else "#FFA726", texture="arrow",
                                                    textureScale=[self.W / 1.5, 1], lit=False),
                                               C("MovingTexture", moveDirection=[0, -1.2])],
@@ -463,11 +467,14 @@ class Course:
         self.land()
 
     def land(self, length=8.0):
-        """A landing platform after a gap, with a steering target in every lane for the rivals."""
-        for lane in LANES:
+        """A landing platform after a gap, with steering targets for the rivals in the three middle lanes (a
+        rival overshoots its target's lane by up to 1.5 units, so an outer lane would steer it off the course),
+        handed out by the last checkpoint before the gap."""
+        for lane in LANES[:3]:
             name = self.id("Platform")
             self.platforms.append(O(name, position=[lane, self.y, self.z + 2.0]))
-            self.pending_platforms.append("@Course/Platforms/" + name)
+            if self.ahead is not None:
+                self.ahead.append("@Course/Platforms/" + name)
         self.floor(length)
 
     def climb(self, height=2.0, top_length=26.0, drop=True):
@@ -485,7 +492,11 @@ class Course:
             self.floor(8.0)
 
     def wall_run(self, length=12.0):
-        """A pit with a wall beside every lane: the runners run along the walls across it."""
+        """A pit with a wall beside every lane: the runners run along the walls across it.
+
+        A rival sinks along a wall by up to 3 units a second (the player by 1), so the walls are at most 12 long
+        and the runners jump off them 4 units before their end: a rival is then still above the far floor."""
+        assert length <= 12.0, "a wall run longer than 12 drops the rivals into its pit"
         self.floor(3.0)
         self.trigger(self.id("EdgeWall"), 2.5, [C("EdgeWall"), sound("Jump", 0.5)], self.z - 2.8, height=4.0)
         z0 = self.z
@@ -498,17 +509,19 @@ class Course:
                                                           textureScale=[1, length / 2]), box()],
                                 position=[x, (bottom + top) / 2, z0 + length / 2], scale=[0.2, top - bottom, length],
                                 layer="ClimbableWalls"))
-        # The walls' far end: leaving it, the runners jump off the wall.
-        self.trigger(self.id("EdgeWall"), 3.0, [C("EdgeWall"), sound("Jump", 0.5)], z0 + length - 3.2, height=5.0,
+        # Near the walls' far end: leaving this, the runners jump off the wall onto the far floor.
+        self.trigger(self.id("EdgeWall"), 3.0, [C("EdgeWall"), sound("Jump", 0.5)], z0 + length - 7.0, height=5.0,
                      y=bottom)
         self.pit(length)
         self.land()
 
     def checkpoint(self, platforms=True):
-        """A checkpoint arch: the runner's revive point, and for the rivals new steering targets."""
+        """A checkpoint arch: the runner's revive point, and for the rivals new steering targets: the landings
+        ahead of it, up to the next checkpoint."""
         name = self.id("Checkpoint")
-        plats = self.pending_platforms if platforms else []
-        comps = [C("Checkpoint", correspondingPlatform=list(plats))]
+        plats = []
+        self.ahead = plats if platforms else None
+        comps = [C("Checkpoint", correspondingPlatform=plats)]
         if platforms:
             comps.append(sound("Coin", 0.6))
         h = 2.3
@@ -526,7 +539,6 @@ class Course:
         self.pieces[-1]["components"][-1] = C("BoxCollider", size=[self.W, 4.0, 0.6], center=[0, 2.0, 0],
                                               isTrigger=True)
         self.checkpoints.append(name)
-        self.pending_platforms = []
         self.floor(4.0)
 
     def trial_point(self, character, lane=2.4):
@@ -792,7 +804,7 @@ def level1():
         ("trial_point", 16), ("booster_gap", 5.0, True), ("slide",), ("hurdle", 2), ("vault",),
         ("edge_gap", 4.5), ("checkpoint", True),
         ("long_slide", 12.0), ("side_booster", 8.0), ("climb", 2.0, 24.0), ("run", 4),
-        ("wall_run", 14.0), ("checkpoint", True)] + block + [("booster_gap", 7.0),
+        ("wall_run", 12.0), ("checkpoint", True)] + block + [("booster_gap", 7.0),
         ("vault",), ("hurdle", 2), ("run", 12),
     ])
 
@@ -806,14 +818,14 @@ def level2():
              ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
              ("checkpoint", False), ("long_slide", 18.0), ("side_booster", 10.0),
              ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
-             ("wall_run", 14.0), ("checkpoint", True)]
+             ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
         ("hint", 0), ("edge_gap", 4.0), ("hint", 2), ("hurdle", 2), ("checkpoint", True),
         ("hint", 7), ("booster_gap", 7.0), ("hint", 1), ("slide",), ("vault",), ("run", 8),
         ("hint", 5), ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
         ("checkpoint", False), ("hint", 3), ("long_slide", 18.0), ("side_booster", 10.0),
         ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
-        ("hint", 4), ("wall_run", 14.0), ("hint", 6, 20.0), ("checkpoint", True),
+        ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
         ("booster_gap", 5.0, True), ("vault",), ("vault",), ("trial_point", 2, -2.4), ("slide",),
         ("edge_gap", 4.0), ("hurdle", 3), ("checkpoint", True),
         ("long_slide", 14.0), ("booster_gap", 8.0), ("climb", 2.0, 30.0), ("run", 4),
@@ -832,12 +844,12 @@ def level3():
              ("long_slide", 12.0), ("climb", 2.0, 28.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True),
              ("vault",), ("hurdle",), ("slide",), ("booster_gap", 7.0), ("side_booster", 8.0), ("hurdle", 2),
              ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 4),
-             ("wall_run", 14.0), ("checkpoint", True)]
+             ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
         ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("hurdle",), ("vault",), ("checkpoint", False),
         ("hint", 7), ("booster_gap", 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
         ("hint", 3), ("long_slide", 16.0), ("hint", 5), ("climb", 2.0, 20.0), ("run", 4),
-        ("hint", 4), ("wall_run", 14.0), ("hint", 6, 20.0), ("checkpoint", True),
+        ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
         ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("booster_gap", 5.0, True),
         ("trial_point", 8), ("checkpoint", True)] + block + block + [
         ("long_slide", 14.0), ("hurdle",), ("booster_gap", 6.0),
@@ -856,7 +868,7 @@ def mission_course():
         ("hint", 5), ("climb", 2.0, 24.0), ("run", 4), ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0),
         ("checkpoint", True), ("side_booster", 8.0), ("trial_point", 14), ("hurdle",), ("slide",),
         ("booster_gap", 5.0, True), ("checkpoint", True), ("vault",), ("hurdle", 2), ("edge_gap", 4.5),
-        ("long_slide", 12.0), ("climb", 2.0, 26.0), ("run", 4), ("wall_run", 14.0), ("checkpoint", True),
+        ("long_slide", 12.0), ("climb", 2.0, 26.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True),
         ("hurdle",), ("slide",), ("booster_gap", 7.0), ("vault",), ("side_booster", 8.0), ("hurdle", 2),
         ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 6),
         ("wall_run", 12.0), ("checkpoint", True), ("hurdle", 2), ("long_slide", 12.0), ("booster_gap", 6.0),

@@ -42,6 +42,55 @@ TEST_F(TransformTest, WorldAndLocalPlacementThroughTheHierarchy) {
     EXPECT_EQ(parent->parent(), nullptr);
 }
 
+// The world placement is kept between reads: every change above a transform (a local value of any
+// ancestor written directly, a new parent) shows in the next read, as a
+// placement computed afresh from the locals would.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
+    Object* a = Object::create("a");
+    Object* b = Object::create("b", a);
+    Object* c = Object::create("c", b);
+    c->transform().localPosition = {0, 0, 1};
+    const auto fresh = [](const Transform& t) { // the placement from the locals, uncached
+        glm::mat4 m(1.0f);
+        glm::quat r(1, 0, 0, 0);
+        for (const Transform* x = &t; x; x = x->parent()) {
+            m = x->localMatrix() * m;
+            r = x->localRotation * r;
+        }
+        return std::pair{glm::vec3(m[3]), glm::normalize(r)};
+    };
+    const auto same = [&](const char* change) {
+        SCOPED_TRACE(change);
+        const auto [p, r] = fresh(c->transform());
+        EXPECT_NEAR(glm::distance(c->transform().position(), p), 0.0f, 1e-4f);
+        EXPECT_NEAR(maths::angle(c->transform().rotation(), r), 0.0f, 1e-2f);
+        EXPECT_NEAR(glm::distance(c->transform().forward(), r * glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
+    };
+    same("first read");
+    a->transform().localPosition = {5, 0, 0};
+    same("root moved");
+    a->transform().setLocalEulerAngles({0, 90, 0});
+    same("root turned");
+    b->transform().localScale = {3, 3, 3};
+    same("middle scaled");
+    EXPECT_NEAR(c->transform().lossyScale().x, 3.0f, 1e-5f);
+    b->transform().translate({0, 2, 0}, true);
+    same("middle moved in world space");
+    Object* d = Object::create("d");
+    d->transform().localPosition = {0, -7, 0};
+    b->setParent(d, false);
+    same("middle re-parented");
+    d->transform().setEulerAngles({30, 0, 0});
+    same("new root turned");
+    Object* e = Object::create("e", d);
+    b->setParent(e, false);
+    same("middle put under a new child");
+    e->transform().localPosition = {1, 1, 1};
+    same("new parent moved");
+    b->setParent(nullptr, false);
+    same("middle made a root");
+}
+
 TEST(Maths, EulerRoundTripsAndRotationHelpers) {
     for (glm::vec3 e :
          {glm::vec3(10, 20, 30), glm::vec3(80, 200, 350), glm::vec3(0, 359, 0), glm::vec3(300, 45, 10)}) {

@@ -21,13 +21,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 using engine::Settings;
 
@@ -332,3 +336,45 @@ TEST(RaceRoadTest, WholeRaceFromTheMenuToTheNextCourse) {
     EXPECT_GE(state["settings"]["Gold"].get<int>(), 100) << "a first place";
     EXPECT_EQ(state["settings"]["LevelProgression"], 2);
 }
+
+// Every real course played headless with all rivals to the finish, no steering: no runner ever sinks below
+// the floor it crosses (a pit's rim) nor leaves the course, and every rival reaches the finish line.
+class RaceCourseRunTest : public RaceFlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RaceCourseRunTest, RivalsClearTheCourseAboveItsFloor) {
+    loadCourse(GetParam());
+    const float finishZ = at("FinishLine")->transform().position().z;
+    std::vector<RaceRunner*> runners{&runner()};
+    for (int i = 1; i <= 5; ++i)
+        runners.push_back(&rival(i));
+    race().StartGame();
+    constexpr float kPitDepth = 1.6f; // a pit's floor lies this far below its rims
+    std::vector<float> deepest(runners.size(), 0.0f);
+    for (double t = 0.0; t < 180.0; t += 3 * kDt) {
+        frames(3);
+        bool arrived = true;
+        for (size_t i = 0; i < runners.size(); ++i) {
+            engine::Object& o = runners[i]->object();
+            if (!o.activeInHierarchy()) continue; // a rival the finish flag took out
+            const glm::vec3 p = o.transform().position();
+            if (i > 0 && p.z < finishZ) arrived = false;
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::raycast(p + glm::vec3(0, 0.8f, 0), {0, -1, 0}, hit, 20.0f))
+                << o.name << " left the course at " << p.x << ", " << p.y << ", " << p.z;
+            if (hit.collider && hit.collider->object().name.rfind("Pit", 0) == 0)
+                deepest[i] = std::min(deepest[i], p.y - (hit.point.y + kPitDepth));
+        }
+        if (arrived) break;
+    }
+    for (size_t i = 0; i < runners.size(); ++i) {
+        engine::Object& o = runners[i]->object();
+        EXPECT_GT(deepest[i], -0.3f) << o.name << " sank below the floor over a pit";
+        if (i > 0) {
+            EXPECT_TRUE(!o.activeInHierarchy() || o.transform().position().z >= finishZ)
+                << o.name << " not finished";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, RaceCourseRunTest,
+                         ::testing::Values("RaceLevel0", "RaceLevel1", "RaceLevel2", "RaceLevel3"));

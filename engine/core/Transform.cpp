@@ -17,9 +17,31 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+namespace {
+uint64_t nextCacheVersion = 0;
+}
+
+const Transform::WorldCache& Transform::world() const {
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    const WorldCache* up = p ? &p->world() : nullptr;
+    WorldCache& c = cache_;
+    if (c.version != 0 && c.parent == p && (!up || c.parentVersion == up->version) &&
+        c.localPosition == localPosition && c.localRotation == localRotation && c.localScale == localScale)
+        return c;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = p;
+    c.parentVersion = up ? up->version : 0;
+    c.matrix = up ? up->matrix * localMatrix() : localMatrix();
+    c.rotation = up ? glm::normalize(up->rotation * localRotation) : localRotation;
+    c.scale = up ? up->scale * localScale : localScale;
+    c.version = ++nextCacheVersion;
+    return c;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    return world().matrix;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -28,7 +50,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return p ? glm::vec3(p->world().matrix * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -38,7 +60,7 @@ void Transform::setPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation) : localRotation;
+    return p ? glm::normalize(p->world().rotation * localRotation) : localRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -61,7 +83,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) {
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return p ? p->world().scale * localScale : localScale;
 }
 
 glm::vec3 Transform::forward() const {

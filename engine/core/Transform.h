@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -9,6 +10,10 @@ class Object;
 
 // Placement of an object: local position, rotation and scale relative to its parent, with world
 // getters and setters. The hierarchy itself (parent, ordered children) is kept by the object.
+//
+// The world placement is cached: it is computed again only when the local values, the parent or the
+// world placement of any ancestor differ from those it was computed from (each cache carries a version
+// that its children remember), so the local values stay plain fields that anyone may write.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -58,7 +63,23 @@ public:
     bool isChildOf(const Transform& other) const;
 
 private:
+    // The world matrix and rotation, and what they were computed from.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f}; // lossy scale
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0; // 0: never computed
+    };
+    // The cache, brought up to date first.
+    const WorldCache& world() const;
+
     Object& owner_;
+    mutable WorldCache cache_;
 };
 
 } // namespace engine
