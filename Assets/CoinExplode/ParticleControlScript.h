@@ -24,7 +24,8 @@ public:
     void fields(engine::Fields& f) override;
     void onEnable() override;
 
-    engine::Sequence Burst(engine::Ref<engine::ParticleSystem> system, engine::Ref<engine::RectTransform> target);
+    engine::Sequence Burst(engine::Ref<engine::ParticleSystem> system,
+                           engine::Ref<engine::RectTransform> target);
 
 private:
     std::vector<glm::vec3> startPositions_;

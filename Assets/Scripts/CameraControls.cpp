@@ -18,6 +18,6 @@ void CameraControls::fields(engine::Fields& f) {
 void CameraControls::fixedUpdate() {
     if (!player) return;
     playerPosition = player->transform().position();
-    transform().setPosition(engine::maths::smoothDamp(transform().position(), playerPosition + offset, velocity,
-                                                      cameraSmoothing, engine::Time::deltaTime()));
+    transform().setPosition(engine::maths::smoothDamp(transform().position(), playerPosition + offset,
+                                                      velocity, cameraSmoothing, engine::Time::deltaTime()));
 }

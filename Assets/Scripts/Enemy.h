@@ -11,7 +11,7 @@ class CapsuleCollider;
 // passes through the other runners after touching them once.
 class Enemy : public RaceRunner {
 public:
-    bool canNavigate = false; // steering allowed: in the air and from the start of a jump
+    bool canNavigate = false;                    // steering allowed: in the air and from the start of a jump
     engine::Ref<engine::Object> nearestPlatform; // the steering target
     float smoothTranslation = 20.0f;             // scale of the steering force
     engine::Ref<engine::Object> forwarRaycastPosition; // origin of the low probes

@@ -110,7 +110,8 @@ void UIManager::StartGamePressed() {
 
 void UIManager::ResumeGame() {
     startSequence(DisableWindow(pauseMenu));
-    if (popUpMessageWindow && popUpMessageWindow->activeSelf()) startSequence(DisableWindow(popUpMessageWindow));
+    if (popUpMessageWindow && popUpMessageWindow->activeSelf())
+        startSequence(DisableWindow(popUpMessageWindow));
     if (GameManager::Instance) GameManager::Instance->ResumeGame();
 }
 
@@ -179,7 +180,8 @@ int UIManager::courseBuildIndex(int progression) {
 
 void UIManager::LoadLevel() {
     const int total = QV_HiddenData::addToBalance(goldAtStart, goldEarned);
-    if (engine::Settings::getInt(StoredKeys::Gold, 0) != total) engine::Settings::setInt(StoredKeys::Gold, total);
+    if (engine::Settings::getInt(StoredKeys::Gold, 0) != total)
+        engine::Settings::setInt(StoredKeys::Gold, total);
     if (loading_ && !loading_->finished()) return; // a second press while the course loads
     startSequence(LoadLevelAsync(courseBuildIndex(storedProgression())));
 }
