@@ -150,7 +150,8 @@ void Zerk_GameManager::start() {
     const int chosen = QV_HiddenData::instance.finalPlayer();
     for (size_t i = 0; i < ChacrtaterCubes.size(); ++i)
         engine::setActiveIfPresent(ChacrtaterCubes[i], static_cast<int>(i) != chosen);
-    applyVolume(QV_GameManger::StoredVolume()); // heard and shown; stored only when the slider moves
+    QV_GameManger::ApplyVolume(
+        Volume, QV_GameManger::StoredVolume()); // heard and shown; stored only when the slider moves
 }
 
 // Revive and fail.
@@ -349,17 +350,7 @@ void Zerk_GameManager::PlayButtonSound() {
     QV_MangeMusic::playClick();
 }
 
-void Zerk_GameManager::applyVolume(float value) {
-    QV_MangeMusic* music = QV_MangeMusic::instance.get();
-    if (!music) return;
-    if (Volume) Volume->setValueWithoutNotify(value);
-    if (music->GamePlayMusic)
-        if (auto* source = music->GamePlayMusic->getComponent<engine::AudioSource>()) source->volume = value;
-}
-
 void Zerk_GameManager::Game_Volume(float _value) {
     if (!QV_MangeMusic::instance) return;
-    applyVolume(_value);
-    if (!Settings::hasKey(StoredKeys::SetVolume) || Settings::getFloat(StoredKeys::SetVolume) != _value)
-        Settings::setFloat(StoredKeys::SetVolume, _value);
+    QV_GameManger::ApplyVolume(Volume, QV_GameManger::StoreVolume(_value));
 }

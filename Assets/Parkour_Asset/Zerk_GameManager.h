@@ -89,7 +89,6 @@ public:
     int drawnLetterGroup() const { return alphaRan; }
 
 private:
-    void applyVolume(float value); // the gameplay music and the slider, not the store
     // Keeps the entry at `keep` of a list of groups and destroys the others.
     static void keepOnly(const std::vector<engine::Ref<engine::Object>>& groups, int keep);
     void leave(const char* loadOperation);

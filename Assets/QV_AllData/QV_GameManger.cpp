@@ -180,7 +180,7 @@ void QV_GameManger::start() {
         player = firstActiveRunner();
         rememberRunnerStart();
         if (LevelNo) LevelNo->text = "LEVEL " + std::to_string(val_);
-        applyVolume(StoredVolume()); // shown and heard; stored only when the slider moves
+        ApplyVolume(Volume, StoredVolume()); // shown and heard; stored only when the slider moves
     }
 
     if (engine::Object* sound = engine::Object::find("GameplaySound"))
@@ -493,18 +493,22 @@ void QV_GameManger::HideBigB() {
     if (AdsManager::instance) AdsManager::instance->HideRectBanner();
 }
 
-void QV_GameManger::applyVolume(float v) {
+void QV_GameManger::ApplyVolume(const engine::Ref<engine::Slider>& slider, float v) {
     if (!QV_MangeMusic::instance) return;
-    if (Volume) Volume->setValueWithoutNotify(v);
+    if (slider) slider->setValueWithoutNotify(v);
     if (QV_MangeMusic::instance->GamePlayMusic)
         if (auto* source = QV_MangeMusic::instance->GamePlayMusic->getComponent<engine::AudioSource>())
             source->volume = v;
 }
 
-void QV_GameManger::Game_Volume(float value) {
-    if (!QV_MangeMusic::instance) return;
+float QV_GameManger::StoreVolume(float value) {
     const float v = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : kFullVolume;
-    applyVolume(v);
     if (!Settings::hasKey(StoredKeys::SetVolume) || Settings::getFloat(StoredKeys::SetVolume) != v)
         Settings::setFloat(StoredKeys::SetVolume, v);
+    return v;
+}
+
+void QV_GameManger::Game_Volume(float value) {
+    if (!QV_MangeMusic::instance) return;
+    ApplyVolume(Volume, StoreVolume(value));
 }

@@ -96,6 +96,10 @@ public:
     void PutBackAtCheckpoint(engine::Component* runner);
     // The stored gameplay volume; full volume when nothing was stored yet.
     static float StoredVolume();
+    // The gameplay music and a volume slider at v (the store untouched); and the slider's value kept,
+    // written only when it changed. Both play managers share them.
+    static void ApplyVolume(const engine::Ref<engine::Slider>& slider, float v);
+    static float StoreVolume(float value);
 
 private:
     int validMission(int index) const;
@@ -104,7 +108,6 @@ private:
     void raiseProgress();
     void recordReviveTrigger(bool hide);
     void rememberRunnerStart();
-    void applyVolume(float v);
     void leaveTo(const std::string& scene, bool normalTime);
     void lose();
     engine::Sequence failedDialogue();
