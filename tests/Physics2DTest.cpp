@@ -52,7 +52,7 @@ TEST_F(Physics2DTest, WheelSegmentsAndPegsReportToAFixedPointer) {
         peg->setOffset({0, 2.0f});
     }
     Object* pointer = Object::create("Pointer");
-    pointer->transform().localPosition = {0, 1.7f, 0};
+    pointer->transform().setLocalPosition({0, 1.7f, 0});
     pointer->addComponent<BoxCollider2D>()->setSize({0.06f, 1.2f});
     auto* ears = pointer->addComponent<Listener2D>();
     auto* hub = wheel->addComponent<Listener2D>();
@@ -84,22 +84,23 @@ TEST_F(Physics2DTest, DynamicBodiesMeetStaticTriggersAndEdges) {
     Object* ground = Object::create("Ground");
     ground->addComponent<EdgeCollider2D>()->setPoints({{-5, 0}, {5, 0}});
     Object* gate = Object::create("Gate");
-    gate->transform().localPosition = {0, 2, 0};
+    gate->transform().setLocalPosition({0, 2, 0});
     auto* g = gate->addComponent<PolygonCollider2D>();
     g->setPoints(
         {{-1, -0.2f}, {1, -0.2f}, {1, 0.2f}, {0, 0.2f}, {0, 0}, {-1, 0}}); // an L: cut into triangles
     g->setIsTrigger(true);
     Object* block = Object::create("Block");
-    block->transform().localPosition = {0, 0.2f, 0};
+    block->transform().setLocalPosition({0, 0.2f, 0});
     block->addComponent<BoxCollider2D>();
     auto* blockEars = block->addComponent<Listener2D>();
     Object* ball = Object::create("Ball");
-    ball->transform().localPosition = {3, 4, 0};
+    ball->transform().setLocalPosition({3, 4, 0});
     ball->addComponent<CircleCollider2D>()->setRadius(0.25f);
     ball->addComponent<Rigidbody2D>();
     auto* ears = ball->addComponent<Listener2D>();
     runFor(0.1);
-    ball->transform().localPosition.x = 0.5f; // over the L's tall half
+    ball->transform().setLocalPosition(
+        {0.5f, ball->transform().localPosition().y, 0.0f}); // over the L's tall half
     runFor(1.5);
     EXPECT_EQ(ears->heard, (std::vector<std::string>{"trigger Gate", "collision Block"}));
     ASSERT_EQ(ears->collisions.size(), 1u);

@@ -52,8 +52,8 @@ public:
 
 Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger = false, int layer = 0) {
     Object* o = Object::create(name);
-    o->layer = layer;
-    o->transform().localPosition = at;
+    o->setLayer(layer);
+    o->transform().setLocalPosition(at);
     auto* c = o->addComponent<BoxCollider>();
     c->setSize(size);
     c->setIsTrigger(trigger);
@@ -63,7 +63,7 @@ Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger 
 // A runner-like body: an upright capsule that cannot turn, without gravity unless asked.
 Object* runner(const std::string& name, glm::vec3 at, bool gravity = false) {
     Object* o = Object::create(name);
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     auto* rb = o->addComponent<Rigidbody>();
     rb->setUseGravity(gravity);
     rb->setConstraints(RigidbodyConstraints::FreezeRotation);
@@ -214,7 +214,7 @@ TEST_F(PhysicsTest, HandlersMaySwitchOffOrDestroyObjectsDuringDelivery) {
     auto* trap = first->addComponent<Trap>();
     trap->victim = r;
     trap->doomed = second;
-    r->transform().localPosition = {0, 0, 0};
+    r->transform().setLocalPosition({0, 0, 0});
     frames(2);
     EXPECT_EQ(contacts(), (std::vector<std::string>{"First: enter Runner"}));
     EXPECT_FALSE(secondRef);
@@ -234,7 +234,7 @@ TEST_F(PhysicsTest, HandlersMaySwitchOffOrDestroyObjectsDuringDelivery) {
 // Frozen axes stay where they are under impulses, forces and velocities; code may still move them.
 TEST_F(PhysicsTest, FrozenAxesHoldUnderImpulses) {
     Object* o = Object::create("Crate");
-    o->transform().localPosition = {1, 2, 3};
+    o->transform().setLocalPosition({1, 2, 3});
     o->addComponent<BoxCollider>();
     auto* rb = o->addComponent<Rigidbody>();
     rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
@@ -252,7 +252,7 @@ TEST_F(PhysicsTest, FrozenAxesHoldUnderImpulses) {
     rb->addForce({0, 50, 0}, ForceMode::VelocityChange);
     frames(30);
     EXPECT_EQ(o->transform().position(), held);
-    o->transform().localPosition.x = 7.0f; // code moves it all the same
+    o->transform().setLocalPosition({7.0f, held.y, held.z}); // code moves it all the same
     frames(2);
     EXPECT_EQ(rb->position().x, 7.0f);
 }
@@ -268,11 +268,11 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicBody) {
     };
     box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     Object* crate = Object::create("Crate");
-    crate->transform().localPosition = {0, 0.5f, 2};
+    crate->transform().setLocalPosition({0, 0.5f, 2});
     crate->addComponent<BoxCollider>();
     crate->addComponent<Rigidbody>();
     Object* ram = Object::create("Ram");
-    ram->transform().localPosition = {0, 0.5f, 0};
+    ram->transform().setLocalPosition({0, 0.5f, 0});
     ram->addComponent<BoxCollider>();
     ram->addComponent<Rigidbody>()->setIsKinematic(true);
     ram->addComponent<Pusher>();
@@ -296,11 +296,11 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_FALSE(hits());
     wall->getComponent<BoxCollider>()->setEnabled(true);
     // Moved by code: seen from the next step on, or at once after syncTransforms.
-    wall->transform().localPosition.x = 5.0f;
+    wall->transform().translate({5.0f, 0.0f, 0.0f});
     EXPECT_TRUE(hits());
     Physics::syncTransforms();
     EXPECT_FALSE(hits());
-    wall->transform().localPosition.x = 0.0f;
+    wall->transform().translate({-5.0f, 0.0f, 0.0f});
     frames(2); // at least one physics step
     EXPECT_TRUE(hits());
     Object::destroy(wall);
@@ -309,7 +309,7 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     // A static collider stays put; a body added to its object takes it and falls, writing its pose to
     // the transform.
     Object* ball = Object::create("Ball");
-    ball->transform().localPosition = {0, 5, 5};
+    ball->transform().setLocalPosition({0, 5, 5});
     ball->addComponent<SphereCollider>();
     runFor(0.5);
     EXPECT_EQ(ball->transform().position().y, 5.0f);
@@ -329,7 +329,7 @@ TEST_F(PhysicsTest, SceneFilesNameLayersAndRejectBadColliders) {
         scene(
             R"({"name": "Wall", "layer": "ClimbableWalls", "components": [{"type": "BoxCollider", "size": [1, 2, 3]}]})"),
         "walls.json", "Walls", -1);
-    EXPECT_EQ(s->roots()[0]->layer, 10);
+    EXPECT_EQ(s->roots()[0]->layer(), 10);
     struct Case {
         std::string object;
         std::string expect;
@@ -426,7 +426,7 @@ TEST_F(PhysicsTest, CapsulesRestOnBoxesAndArePushedOutOfThem) {
         Object* capsule = nullptr;
         auto makeCapsule = [&] {
             capsule = Object::create("Capsule");
-            capsule->transform().localPosition = c.start;
+            capsule->transform().setLocalPosition(c.start);
             auto* rb = capsule->addComponent<Rigidbody>();
             rb->setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
             if (c.start.y < 1.0f) { // the side case: pushed sideways only

@@ -31,7 +31,7 @@ Object* widget(const char* name, Object* parent, glm::vec2 anchorMin, glm::vec2 
 Object* canvas(const char* name, int order) {
     Object* root = Object::create(name);
     Object::dontDestroyOnLoad(root);
-    root->layer = 5;
+    root->setLayer(5);
     auto* c = root->addComponent<Canvas>();
     c->sortingOrder = order;
     root->addComponent<RectTransform>();

@@ -49,11 +49,11 @@ glm::vec4 readValue(Object& o, Component* c, AnimChannel ch) {
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
-        return glm::vec4(t.localPosition, 0.0f);
+        return glm::vec4(t.localPosition(), 0.0f);
     case AnimChannel::Rotation:
-        return quatVec(t.localRotation);
+        return quatVec(t.localRotation());
     case AnimChannel::Scale:
-        return glm::vec4(t.localScale, 0.0f);
+        return glm::vec4(t.localScale(), 0.0f);
     case AnimChannel::AnchoredPosition:
         return glm::vec4(static_cast<RectTransform*>(c)->anchoredPosition, 0.0f, 0.0f);
     case AnimChannel::SizeDelta:
@@ -70,13 +70,13 @@ void writeValue(Object& o, Component* c, AnimChannel ch, const glm::vec4& v) {
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
-        t.localPosition = glm::vec3(v);
+        t.setLocalPosition(glm::vec3(v));
         break;
     case AnimChannel::Rotation:
-        t.localRotation = vecQuat(v);
+        t.setLocalRotation(vecQuat(v));
         break;
     case AnimChannel::Scale:
-        t.localScale = glm::vec3(v);
+        t.setLocalScale(glm::vec3(v));
         break;
     case AnimChannel::AnchoredPosition:
         static_cast<RectTransform*>(c)->anchoredPosition = glm::vec2(v);
@@ -626,7 +626,7 @@ void Animator::writePose() {
             if (auto* graphic = static_cast<Graphic*>(g.get())) graphic->color.a = alpha * pose_[b].x;
     }
     for (auto& loose : looseBones_)
-        if (Object* bone = loose.bone.get()) bone->transform().localRotation = loose.rotation;
+        if (Object* bone = loose.bone.get()) bone->transform().setLocalRotation(loose.rotation);
 }
 
 // --- Target matching ------------------------------------------------------------------------------------

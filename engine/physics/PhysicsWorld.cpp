@@ -25,10 +25,12 @@ namespace {
 
 // Contact points closer than this count as touching (Bullet keeps points up to about 0.02 apart).
 constexpr float kTouchDistance = 0.01f;
-// The broadphase is balanced again after this many static colliders came, once no more came for a few
-// steps (they move to its tree of resting objects within two).
+// The broadphase is balanced again at the step after this many static colliders came (and at least a
+// quarter of those it held), so that a scene's load pays for it, not its frames.
 constexpr int kRebalanceAfter = 32;
-constexpr int kSettleSteps = 3;
+// Its trees are split top-down down to groups of this many, which are paired up bottom-up (cheaper
+// than Bullet's default of 128, for trees as good for rays).
+constexpr int kBottomUpLeaves = 16;
 constexpr float kPrediction = 0.5f; // of the box's half size
 // Rays kept for the debug picture between two drawings, at most.
 constexpr size_t kDebugRays = 4096;
@@ -42,25 +44,12 @@ const PhysicsProxy* proxyOf(const btBroadphaseProxy* p) {
     return proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
-// The transform's world pose; roots read their local values directly.
+// The transform's world pose.
 void readPose(const Object& o, glm::vec3& p, glm::quat& r, glm::vec3& s) {
     const Transform& t = o.transform();
-    if (!o.parent()) {
-        p = t.localPosition;
-        r = t.localRotation;
-        s = t.localScale;
-    } else {
-        p = t.position();
-        r = t.rotation();
-        s = t.lossyScale();
-    }
-}
-
-// A root object that did not move (most colliders, most steps) is told at a glance.
-bool rootUnmoved(const Object& o, const PhysicsProxy& px) {
-    const Transform& t = o.transform();
-    return !o.parent() && o.layer == px.layer && t.localPosition == px.position &&
-           t.localRotation == px.rotation && t.localScale == px.scale;
+    p = t.position();
+    r = t.rotation();
+    s = t.lossyScale();
 }
 
 bool samePose(const PhysicsProxy& c, const glm::vec3& p, const glm::quat& r) {
@@ -336,7 +325,10 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* b : bodies_)
         if (b->body_ && b->inWorld_) world_->removeRigidBody(b->body_.get());
     for (Collider* c : own_)
-        if (c->own_) world_->removeCollisionObject(c->own_.get());
+        if (c->own_) {
+            moved_.unwatch(c->object().transform());
+            takeOut(*c);
+        }
     if (gContactAddedCallback == &combineMaterials) gContactAddedCallback = nullptr;
 }
 
@@ -453,7 +445,7 @@ void PhysicsWorld::placeOwn(Collider& c) {
               : c.body_  ? (c.body_->isKinematic() ? Kind::Kinematic : Kind::Dynamic)
                          : Kind::Static;
     px.trigger = c.isTrigger_;
-    px.layer = o.layer;
+    px.layer = o.layer();
     px.collider = &c;
     px.body = c.body_;
     readPose(o, px.position, px.rotation, px.scale);
@@ -477,10 +469,39 @@ void PhysicsWorld::placeOwn(Collider& c) {
     obj.setUserPointer(&px);
     c.slot_ = static_cast<int>(own_.size());
     own_.push_back(&c);
-    world_->addCollisionObject(&obj, 1, -1);
+    moved_.watch(o.transform());
+    putIn(c);
     if (px.kind == Kind::Static) {
         ++staticsAdded_;
-        quietSteps_ = 0;
+    }
+}
+
+// Static objects stand in the broadphase only: Bullet's own list is walked whole at every step (boxes,
+// islands, activation), so static ones there would cost each step however far away they lie.
+void PhysicsWorld::putIn(Collider& c) {
+    btCollisionObject& obj = *c.own_;
+    if (c.proxy_.kind != PhysicsProxy::Kind::Static) {
+        world_->addCollisionObject(&obj, 1, -1);
+        return;
+    }
+    ++statics_;
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    obj.setBroadphaseHandle(broadphase_->createProxy(lo, hi, obj.getCollisionShape()->getShapeType(), &obj, 1,
+                                                     -1, dispatcher_.get()));
+}
+
+void PhysicsWorld::takeOut(Collider& c) {
+    btCollisionObject& obj = *c.own_;
+    if (c.proxy_.kind != PhysicsProxy::Kind::Static) {
+        world_->removeCollisionObject(&obj);
+        return;
+    }
+    --statics_;
+    if (btBroadphaseProxy* proxy = obj.getBroadphaseHandle()) {
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        broadphase_->destroyProxy(proxy, dispatcher_.get());
+        obj.setBroadphaseHandle(nullptr);
     }
 }
 
@@ -503,7 +524,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool forget) {
             t.erase(std::remove(t.begin(), t.end(), &c), t.end());
         }
         if (c.own_) {
-            world_->removeCollisionObject(c.own_.get());
+            moved_.unwatch(c.object().transform());
+            takeOut(c);
             const size_t slot = static_cast<size_t>(c.slot_);
             own_[slot] = own_.back();
             own_[slot]->slot_ = static_cast<int>(slot);
@@ -533,7 +555,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     Object& o = b.object();
     b.proxy_ = PhysicsProxy{};
     b.proxy_.kind = b.isKinematic_ ? PhysicsProxy::Kind::Kinematic : PhysicsProxy::Kind::Dynamic;
-    b.proxy_.layer = o.layer;
+    b.proxy_.layer = o.layer();
     b.proxy_.body = &b;
     readPose(o, b.proxy_.position, b.proxy_.rotation, b.proxy_.scale);
     if (!b.empty_) b.empty_ = std::make_unique<btEmptyShape>();
@@ -678,8 +700,8 @@ void PhysicsWorld::syncBody(Rigidbody& b, float dt) {
     glm::vec3 p, s;
     glm::quat r;
     readPose(o, p, r, s);
-    if (o.layer != px.layer) {
-        px.layer = o.layer;
+    if (o.layer() != px.layer) {
+        px.layer = o.layer();
         if (b.inWorld_) world_->refreshBroadphaseProxy(&body);
     }
     const bool moved = !samePose(px, p, r);
@@ -729,13 +751,12 @@ void PhysicsWorld::syncBody(Rigidbody& b, float dt) {
 bool PhysicsWorld::syncOwn(Collider& c) {
     PhysicsProxy& px = c.proxy_;
     Object& o = c.object();
-    if (rootUnmoved(o, px)) return false;
     btCollisionObject& obj = *c.own_;
     glm::vec3 p, s;
     glm::quat r;
     readPose(o, p, r, s);
-    if (o.layer != px.layer) {
-        px.layer = o.layer;
+    if (o.layer() != px.layer) {
+        px.layer = o.layer();
         world_->refreshBroadphaseProxy(&obj);
     }
     if (s != px.scale) return true; // a new shape: put back by the caller
@@ -758,15 +779,19 @@ void PhysicsWorld::syncAll(float dt) {
     // A changed scale means new shapes: those colliders are put back after the walk.
     std::vector<Collider*> rescaled;
     auto scaleChanged = [](const Object& o, const glm::vec3& had) {
-        return (o.parent() ? o.transform().lossyScale() : o.transform().localScale) != had;
+        return o.transform().lossyScale() != had;
     };
     for (Rigidbody* b : bodies_) {
         syncBody(*b, dt);
         for (Collider* c : b->colliders_)
             if (scaleChanged(c->object(), c->shapeScale_)) rescaled.push_back(c);
     }
-    for (Collider* c : own_)
-        if (syncOwn(*c)) rescaled.push_back(c);
+    // Colliders of their own are looked at only when their transforms (or an ancestor's) changed.
+    moved_.take(movedNow_);
+    for (Transform* t : movedNow_)
+        for (const auto& comp : t->object().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_ && c->own_)
+                if (syncOwn(*c)) rescaled.push_back(c);
     for (Collider* c : rescaled)
         refreshCollider(*c);
 }
@@ -787,8 +812,7 @@ void PhysicsWorld::writeBack() {
         const bool turns = b->isKinematic_ || !has(b->constraints_, RigidbodyConstraints::FreezeRotation);
         const glm::quat r = turns ? toGlm(w.getRotation()) : px.rotation;
         if (!o.parent()) {
-            t.localPosition = p;
-            t.localRotation = r;
+            t.setLocalPositionAndRotation(p, r);
             px.position = p;
             px.rotation = r;
         } else {
@@ -805,9 +829,13 @@ void PhysicsWorld::step(float dt) {
     if (own_.empty() && bodies_.empty() && touching_.empty()) return;
     refreshMatrix();
     // Static colliders added one by one (a scene that loads) leave the broadphase's tree lopsided, and
-    // queries slow: once they have settled into its tree of resting objects, it is balanced again.
-    if (staticsAdded_ >= kRebalanceAfter && ++quietSteps_ > kSettleSteps) {
-        broadphase_->optimize();
+    // queries slow: they are moved into its tree of resting objects (two passes take every new one
+    // there) and the trees are built afresh.
+    if (staticsAdded_ >= std::max(kRebalanceAfter, statics_ / 4)) {
+        for (int pass = 0; pass < 2; ++pass)
+            broadphase_->calculateOverlappingPairs(dispatcher_.get());
+        for (btDbvt& tree : broadphase_->m_sets)
+            tree.optimizeTopDown(kBottomUpLeaves);
         staticsAdded_ = 0;
     }
     syncAll(dt);

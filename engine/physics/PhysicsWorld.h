@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/core/TransformChangeList.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/DebugSegment.h"
 #include "engine/physics/Physics.h"
@@ -110,6 +111,8 @@ private:
     struct RayStack;
 
     void placeOwn(Collider& c);
+    void putIn(Collider& c);
+    void takeOut(Collider& c);
     void syncBody(Rigidbody& b, float dt);
     bool syncOwn(Collider& c); // true: its scale changed
     void syncAll(float dt);
@@ -134,7 +137,9 @@ private:
     std::unique_ptr<btCollisionObject> queryObject_;
     std::unique_ptr<RayStack> rayStack_;
 
-    std::vector<Collider*> own_;     // colliders with an object of their own
+    std::vector<Collider*> own_; // colliders with an object of their own
+    TransformChangeList moved_;  // their transforms, those that changed since the last sync
+    std::vector<Transform*> movedNow_;
     std::vector<Rigidbody*> bodies_; // live bodies
     std::set<std::pair<uint64_t, uint64_t>> ignored_;
     std::vector<Pair> touching_; // contact pairs of the last step, in key order
@@ -142,8 +147,8 @@ private:
     uint64_t matrixRevision_ = ~0ull;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     Stats stats_;
-    int staticsAdded_ = 0;
-    int quietSteps_ = 0;
+    int staticsAdded_ = 0; // since the broadphase was last balanced
+    int statics_ = 0;      // in the broadphase now
     bool debugDrawing_ = false;
     struct DebugRay {
         glm::vec3 from, to, normal;

@@ -32,16 +32,16 @@ Collider2D* colliderOf(b2Fixture* f) {
 // The object's pose in the plane: position, turn about Z (radians) and scale.
 void readPose(const Object& o, glm::vec2& p, float& angle, glm::vec2& scale) {
     const Transform& t = o.transform();
-    const glm::vec3 pos = o.parent() ? t.position() : t.localPosition;
-    const glm::quat q = o.parent() ? t.rotation() : t.localRotation;
-    const glm::vec3 s = o.parent() ? t.lossyScale() : t.localScale;
+    const glm::vec3 pos = t.position();
+    const glm::quat q = t.rotation();
+    const glm::vec3 s = t.lossyScale();
     p = {pos.x, pos.y};
     angle = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
     scale = {s.x, s.y};
 }
 
 bool layersCollide(const Collider2D& a, const Collider2D& b) {
-    return Engine::current().layers().collides(a.object().layer, b.object().layer);
+    return Engine::current().layers().collides(a.object().layer(), b.object().layer());
 }
 
 // The manifold of two shapes that Box2D's contacts do not cover (no dynamic body among them).
@@ -104,7 +104,10 @@ PhysicsWorld2D::PhysicsWorld2D() {
     world_->SetContactFilter(filter_.get());
 }
 
-PhysicsWorld2D::~PhysicsWorld2D() = default;
+PhysicsWorld2D::~PhysicsWorld2D() {
+    for (Collider2D* c : statics_)
+        moved_.unwatch(c->object().transform());
+}
 
 glm::vec2 PhysicsWorld2D::gravity() const {
     return toGlm(world_->GetGravity());
@@ -198,12 +201,14 @@ void PhysicsWorld2D::addCollider(Collider2D& c) {
     c.ownBody_ = world_->CreateBody(&def);
     createFixtures(c, *c.ownBody_);
     statics_.push_back(&c);
+    moved_.watch(c.object().transform());
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& c) {
     if (!c.registered_) return;
     c.registered_ = false;
     if (c.ownBody_) {
+        moved_.unwatch(c.object().transform());
         world_->DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
         statics_.erase(std::remove(statics_.begin(), statics_.end(), &c), statics_.end());
@@ -303,16 +308,21 @@ void PhysicsWorld2D::resetMass(Rigidbody2D& b) {
 
 void PhysicsWorld2D::sync() {
     std::vector<Collider2D*> rescaled;
-    for (Collider2D* c : statics_) {
-        glm::vec2 p, s;
-        float angle;
-        readPose(c->object(), p, angle, s);
-        if (s != c->scale_) rescaled.push_back(c);
-        if (p == c->position_ && angle == c->angle_) continue;
-        c->position_ = p;
-        c->angle_ = angle;
-        c->ownBody_->SetTransform(toB2(p), angle);
-    }
+    // Static colliders are looked at only when their transforms (or an ancestor's) changed.
+    moved_.take(movedNow_);
+    for (Transform* t : movedNow_)
+        for (const auto& comp : t->object().components()) {
+            auto* c = dynamic_cast<Collider2D*>(comp.get());
+            if (!c || !c->registered_ || !c->ownBody_) continue;
+            glm::vec2 p, s;
+            float angle;
+            readPose(c->object(), p, angle, s);
+            if (s != c->scale_) rescaled.push_back(c);
+            if (p == c->position_ && angle == c->angle_) continue;
+            c->position_ = p;
+            c->angle_ = angle;
+            c->ownBody_->SetTransform(toB2(p), angle);
+        }
     for (Rigidbody2D* b : bodies_) {
         glm::vec2 p, s;
         float angle;
@@ -349,11 +359,10 @@ void PhysicsWorld2D::writeBack() {
         if (p == b->position_ && angle == b->angle_) continue;
         Object& o = b->object();
         Transform& t = o.transform();
-        const glm::vec3 old = o.parent() ? t.position() : t.localPosition;
+        const glm::vec3 old = t.position();
         const glm::quat turn = glm::angleAxis(angle, glm::vec3(0, 0, 1));
         if (!o.parent()) {
-            t.localPosition = {p.x, p.y, old.z};
-            t.localRotation = turn;
+            t.setLocalPositionAndRotation({p.x, p.y, old.z}, turn);
         } else {
             t.setPosition({p.x, p.y, old.z});
             t.setRotation(turn);

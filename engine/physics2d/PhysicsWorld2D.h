@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/core/TransformChangeList.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
     std::vector<Collider2D*> statics_;
+    TransformChangeList moved_; // the statics' transforms, those that changed since the last step
+    std::vector<Transform*> movedNow_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Pair> touching_;
 };
