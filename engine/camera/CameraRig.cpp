@@ -7,6 +7,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Systems.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 ENGINE_COMPONENT(CameraRig);

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
