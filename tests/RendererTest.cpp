@@ -5,6 +5,7 @@
 #include "engine/geometry/Model.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLibrary.h"
@@ -622,6 +623,81 @@ TEST_F(RenderTest, WhatTheOverlayCoversIsLeftOutWithoutChangingThePicture) {
             EXPECT_EQ(pixel(covered, 50, 50), glm::ivec4(0, 255, 0, 255));
             EXPECT_EQ(pixel(covered, 45, 35), glm::ivec4(255, 255, 0, 255));
         }
+    }
+}
+
+// A floor's depths in the shadow map darken nothing when everything drawn stands on it (or reaches into
+// it only where the floor hides it): it is left out of the map, and the picture is the one drawn with
+// it, against the same shapes drawn as meshes of the game's own, which always cast. A floor that has
+// something beside and below it casts on that.
+TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
+    const Mesh ownBox(MeshFactory::primitive(Primitive::Box)),
+        ownPlane(MeshFactory::primitive(Primitive::Plane));
+    struct Shape {
+        Primitive primitive;
+        glm::vec3 position, size;
+    };
+    const struct Case {
+        const char* name;
+        glm::vec3 camera;
+        float pitch;
+        std::vector<Shape> shapes; // the first is the floor
+        int leftOut;
+    } cases[] = {
+        {"boxes on a solid floor, one sunk into it",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}},
+          {Primitive::Box, {0, 0.5f, 0}, {1, 1, 1}},
+          {Primitive::Box, {2, 0.3f, 1}, {1, 1.2f, 1}}},
+         1},
+        {"a pedestal through a flat floor seen from above",
+         {0, 6, -7},
+         40,
+         {{Primitive::Plane, {0, 0, 0}, {12, 1, 12}}, {Primitive::Box, {0, 0.25f, 0}, {2, 1, 2}}},
+         1},
+        {"the same floor seen from below",
+         {0, -3, -7},
+         -25,
+         {{Primitive::Plane, {0, 0, 0}, {12, 1, 12}}, {Primitive::Box, {0, 0.25f, 0}, {2, 1, 2}}},
+         0},
+        {"a raised track over lower ground",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, 1, 0}, {2, 2, 12}}, {Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}}},
+         1}, // the ground under it all, not the track
+    };
+    Renderer::Lights lights;
+    lights.sun.direction = {0.6f, -1, 0.3f};
+    lights.ambient = glm::vec3(0.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](bool own) {
+            begin({0, 0, 0, 1});
+            CameraView camera;
+            camera.position = c.camera;
+            camera.rotation = rotationAbout(c.pitch, {1, 0, 0});
+            renderer->setCamera(camera);
+            renderer->setLights(lights);
+            Material white;
+            for (const Shape& shape : c.shapes) {
+                const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), shape.position), shape.size);
+                if (own)
+                    renderer->drawMesh(shape.primitive == Primitive::Box ? ownBox : ownPlane, m, white);
+                else
+                    renderer->drawPrimitive(shape.primitive, m, white);
+            }
+            renderer->endFrame();
+            return renderer->readPixels();
+        };
+        const std::vector<uint8_t> reference = frame(true);
+        EXPECT_EQ(renderer->stats().castersLeftOut, 0);
+        const std::vector<uint8_t> picture = frame(false);
+        EXPECT_EQ(renderer->stats().castersLeftOut, c.leftOut);
+        int worst = 0;
+        for (size_t i = 0; i < picture.size(); ++i)
+            worst = std::max(worst, std::abs(picture[i] - reference[i]));
+        EXPECT_LE(worst, 1);
     }
 }
 

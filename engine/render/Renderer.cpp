@@ -10,6 +10,7 @@
 #include "engine/render/OverlayPass.h"
 #include "engine/render/SceneLights.h"
 #include "engine/render/SceneQueue.h"
+#include "engine/render/ShadowCasters.h"
 #include "engine/render/ShadowPass.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureLibrary.h"
@@ -67,7 +68,9 @@ struct Renderer::Impl {
 
     // Reused from pass to pass.
     std::vector<BatchVertex> vertices;
-    std::vector<const SceneQueue::MeshDraw*> visible, casters;
+    std::vector<const SceneQueue::MeshDraw*> visible, casters, receivers;
+    ShadowCasters casterChoice;
+    std::vector<const Mesh*> convex;
     std::vector<glm::vec4> casterBounds;
     std::vector<MeshBatcher::Group> casterGroups, opaqueGroups, blendedGroups;
 
@@ -117,23 +120,6 @@ struct Renderer::Impl {
         lights.choose(camera.position);
         batcher.begin();
 
-        const bool withShadows =
-            shadows() && lights.sunCastsShadows() && !queue.opaque.empty() && shadow.prepare(quality);
-        glm::mat4 light(1.0f);
-        casterGroups.clear();
-        if (withShadows) {
-            light = shadow.lightMatrix(camera, lights.lights().sun.direction);
-            const MeshBatcher::Planes lightPlanes = MeshBatcher::frustumPlanes(light);
-            casters.clear();
-            casterBounds.clear();
-            for (const SceneQueue::MeshDraw& d : queue.opaque)
-                if (d.castsShadows && MeshBatcher::sphereVisible(lightPlanes, d.centre, d.radius)) {
-                    casters.push_back(&d);
-                    casterBounds.emplace_back(d.centre, d.radius);
-                }
-            batcher.group(casters, true, casterGroups);
-        }
-
         visible.clear();
         for (SceneQueue::MeshDraw& d : queue.opaque) {
             if (!MeshBatcher::sphereVisible(planes, d.centre, d.radius)) {
@@ -143,6 +129,29 @@ struct Renderer::Impl {
             d.lights = lights.reaching(d.centre, d.radius);
             visible.push_back(&d);
         }
+
+        const bool withShadows =
+            shadows() && lights.sunCastsShadows() && !queue.opaque.empty() && shadow.prepare(quality);
+        glm::mat4 light(1.0f);
+        casterGroups.clear();
+        if (withShadows) {
+            light = shadow.lightMatrix(camera, lights.lights().sun.direction);
+            receivers.clear();
+            for (const SceneQueue::MeshDraw* d : visible)
+                if (d->lit) receivers.push_back(d);
+            for (const SceneQueue::MeshDraw& d : queue.blendedMeshes)
+                if (d.lit) receivers.push_back(&d);
+            convex.clear();
+            for (const auto& [shape, mesh] : primitives)
+                convex.push_back(&mesh); // all of them are convex
+            const auto box = primitives.find(Primitive::Box);
+            casterChoice.setConvex(convex, box != primitives.end() ? &box->second : nullptr);
+            casterChoice.choose(queue.opaque, receivers, MeshBatcher::frustumPlanes(light), lights.toSun(),
+                                camera.position, casters, casterBounds);
+            stats.castersLeftOut += casterChoice.leftOut();
+            batcher.group(casters, true, casterGroups);
+        }
+
         opaqueGroups.clear();
         batcher.group(visible, false, opaqueGroups);
         blendedGroups.clear();

@@ -94,6 +94,7 @@ public:
         int meshesDrawn = 0;
         int meshesCulled = 0;
         int drawCalls = 0;
+        int castersLeftOut = 0; // shadow casters whose depths could darken nothing drawn
     };
 
     // Throws std::runtime_error when a shader cannot be built. (The mesh programs for particular features
