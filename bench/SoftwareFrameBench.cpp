@@ -1,8 +1,10 @@
 // Whole runs of the real program in a window at 1280 x 720 on the software renderer (Mesa's llvmpipe;
 // on this machine under Xvfb: `xvfb-run -a parkour_bench --benchmark_filter=SoftwareFrame`), as a
-// player first sees each scene: the menu (with the daily reward over it for a new player) and the play
-// scenes. Each run is made twice, 90 and 390 frames long, and the difference taken, so that start-up,
-// loading and the first frames' shader builds fall out: what one frame costs once the scene shows.
+// player first sees each scene: the menu (with the daily reward over it for a new player), and the play
+// scenes being played (the race and the missions started, the open world's character walking, the
+// runner levels running). Each run is made twice, 90 and 390 frames long, and the difference taken, so
+// that start-up, loading and the first frames' shader builds fall out: what one frame costs once the
+// scene shows.
 //
 // Counters: cpu_ms_per_frame, the process's CPU time per frame over all its threads (the driver draws on
 // several); main_ms_per_frame, that of the main thread alone. With Mesa's counters dumped
@@ -71,6 +73,8 @@ struct Cost {
 bool runFor(const std::vector<std::string>& scene, int frames, const fs::path& dir, Cost& cost,
             std::string& error) {
     std::vector<std::string> args = scene;
+    if (fs::exists(dir / "script.json"))
+        args.insert(args.end(), {"--script", (dir / "script.json").string()});
     args.insert(args.end(), {"--frames", std::to_string(frames), "--size", "1280x720", "--data-dir",
                              dir.string(), "--seed", "1"});
     std::ostringstream out, err;
@@ -82,7 +86,13 @@ bool runFor(const std::vector<std::string>& scene, int frames, const fs::path& d
     return status == 0;
 }
 
-void softwareFrame(benchmark::State& state, std::vector<std::string> scene) {
+// A scene, and the input steps that play it (empty: none).
+struct Scene {
+    std::vector<std::string> args;
+    const char* script;
+};
+
+void softwareFrame(benchmark::State& state, Scene scene) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
@@ -97,9 +107,14 @@ void softwareFrame(benchmark::State& state, std::vector<std::string> scene) {
         Cost shortRun, longRun;
         std::string error;
         // Both runs start from a fresh store, so that they show the same.
-        const bool ran = runFor(scene, kShortRun, dir, shortRun, error) &&
-                         (fs::remove_all(dir), fs::create_directories(dir), true) &&
-                         runFor(scene, kLongRun, dir, longRun, error);
+        auto fresh = [&] {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            if (*scene.script) std::ofstream(dir / "script.json") << scene.script;
+            return true;
+        };
+        const bool ran = fresh() && runFor(scene.args, kShortRun, dir, shortRun, error) && fresh() &&
+                         runFor(scene.args, kLongRun, dir, longRun, error);
         fragments = fragmentsPerFrame();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -117,23 +132,26 @@ void softwareFrame(benchmark::State& state, std::vector<std::string> scene) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(softwareFrame, Menu, std::vector<std::string>{"--scene", "QV_GameMenu"})
+constexpr const char* kPressStart = R"({"steps": [{"at": 1.0, "press": "Canvas/StartScreen/StartButton"}]})";
+constexpr const char* kWalk = R"({"steps": [{"at": 1.0, "hold": "Up"}]})";
+
+BENCHMARK_CAPTURE(softwareFrame, Menu, Scene{{"--scene", "QV_GameMenu"}, ""})
     ->Name("SoftwareFrame/Menu")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(softwareFrame, Race, std::vector<std::string>{"--build", "race", "--scene", "RaceLevel0"})
+BENCHMARK_CAPTURE(softwareFrame, Race, Scene{{"--build", "race", "--scene", "RaceLevel0"}, kPressStart})
     ->Name("SoftwareFrame/Race")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(softwareFrame, Missions, std::vector<std::string>{"--scene", "QV_PlayGame"})
+BENCHMARK_CAPTURE(softwareFrame, Missions, Scene{{"--scene", "QV_PlayGame"}, kPressStart})
     ->Name("SoftwareFrame/Missions")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(softwareFrame, OpenWorld, std::vector<std::string>{"--scene", "Tovin_Parkour"})
+BENCHMARK_CAPTURE(softwareFrame, OpenWorld, Scene{{"--scene", "Tovin_Parkour"}, kWalk})
     ->Name("SoftwareFrame/OpenWorld")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(softwareFrame, RunnerLevels, std::vector<std::string>{"--scene", "Zerido Vororid Scene"})
+BENCHMARK_CAPTURE(softwareFrame, RunnerLevels, Scene{{"--scene", "Zerido Vororid Scene"}, ""})
     ->Name("SoftwareFrame/RunnerLevels")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

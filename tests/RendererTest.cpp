@@ -701,6 +701,68 @@ TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
     }
 }
 
+// A renderer that keeps its frames draws again only what changed, and its pictures are those of one that
+// draws every frame whole: a box moving (its shadow with it), a box out of view whose shadow moves in
+// view, a label and a panel changing, frames where nothing changed, and the view turning.
+TEST_F(RenderTest, KeptFramesShowWhatWholeFramesShow) {
+    Renderer keeping;
+    keeping.setKeepFrames(true);
+    keeping.setQuality(4);
+    struct Frame {
+        float boxX, overheadX;
+        const char* label;
+        float panelAlpha;
+        float cameraYaw;
+    };
+    const Frame frames[] = {{0, 0, "one", 1, 0},     {0, 0, "one", 1, 0},      {1, 0, "one", 1, 0},
+                            {1, 0, "two", 1, 0},     {1, 0, "two", 0.5f, 0},   {1, 0, "two", 0.5f, 0},
+                            {1, -2, "two", 0.5f, 0}, {1, -2, "two", 0.5f, 10}, {-1, -2, "two", 0.5f, 10}};
+    auto draw = [&](Renderer& r, const Frame& f) {
+        r.beginFrame({kWidth, kHeight}, {0.4f, 0.6f, 0.9f, 1});
+        CameraView camera;
+        camera.position = {0, 4, -7};
+        camera.rotation = rotationAbout(f.cameraYaw, {0, 1, 0}) * rotationAbout(30, {1, 0, 0});
+        r.setCamera(camera);
+        Renderer::Lights lights;
+        lights.sun.direction = {0.5f, -1, 0.4f};
+        r.setLights(lights);
+        Material ground, box, glass;
+        ground.colour = {0.5f, 0.8f, 0.4f, 1};
+        box.colour = {1, 0.2f, 0.2f, 1};
+        glass.colour = {0.2f, 0.2f, 1, 0.5f};
+        r.drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {8, 1, 8}), ground);
+        r.drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {f.boxX, 0.5f, 0}), box);
+        r.drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {f.overheadX, 9, -1}),
+                        box); // above the view
+        r.drawPrimitive(Primitive::Sphere, glm::translate(glm::mat4(1), {-2, 1, 2}), glass);
+        r.drawRect({10, 10, 50, 20}, {0.1f, 0.1f, 0.1f, f.panelAlpha});
+        TextStyle style;
+        style.size = 14;
+        r.drawText(f.label, {12, 12, 46, 16}, style);
+        r.endFrame();
+        return r.readPixels();
+    };
+    draw(*renderer, frames[0]); // both have made their pictures of the labels and shapes
+    int redrawn = 0;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t> picture = draw(keeping, frames[i]);
+        redrawn = keeping.stats().pixelsRedrawn;
+        const std::vector<uint8_t> whole = draw(*renderer, frames[i]);
+        int worst = 0;
+        for (size_t k = 0; k < picture.size(); ++k)
+            worst = std::max(worst, std::abs(picture[k] - whole[k]));
+        EXPECT_LE(worst, 1);
+        if (i == 1 || i == 5) {
+            EXPECT_EQ(redrawn, 0) << "nothing changed";
+        }
+        if (i == 3) {
+            EXPECT_GT(redrawn, 0);
+            EXPECT_LT(redrawn, kWidth * kHeight / 4) << "only the label's pixels";
+        }
+    }
+}
+
 TEST_F(RenderTest, RegisteredPicturesAreMadeInTheLibraryThatIsAskedForThem) {
     SpriteLibrary::registerPicture("test-chequer", [] {
         Picture p{4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)};
