@@ -53,7 +53,8 @@ protected:
         return presentation_->drawnInterface();
     }
     static const UiElement* find(const std::vector<UiElement>& drawn, const std::string& path) {
-        auto it = std::find_if(drawn.begin(), drawn.end(), [&](const UiElement& e) { return e.path == path; });
+        auto it =
+            std::find_if(drawn.begin(), drawn.end(), [&](const UiElement& e) { return e.path == path; });
         return it == drawn.end() ? nullptr : &*it;
     }
     // A widget's box in window pixels from the top-left corner.
@@ -87,8 +88,8 @@ TEST_F(UiReadoutTest, ElementsInDrawingOrderWithRectsInWindowPixelsAtEachSize) {
         std::vector<std::string> paths;
         for (const UiElement& e : drawn)
             paths.push_back(e.path);
-        EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Corner", "Canvas/Label", "Canvas/Note", "Canvas/Fit",
-                                                   "Canvas/Overflow", "Canvas/Edge"}));
+        EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Corner", "Canvas/Label", "Canvas/Note",
+                                                   "Canvas/Fit", "Canvas/Overflow", "Canvas/Edge"}));
 
         // The canvas follows the window's width: the corner picture is 200 x 100 canvas units.
         const float scale = static_cast<float>(size.x) / 1280.0f;
@@ -152,8 +153,8 @@ TEST_F(UiReadoutTest, AdBannersAndTheirLabelsAreFlaggedAndDrawnLast) {
     for (glm::ivec2 size : kSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         open(size);
-        ads::BannerView banner(ads::MobileAds::testUnitId(ads::AdFormat::Banner), ads::BannerView::Size::Banner,
-                               ads::BannerView::Position::TopRight);
+        ads::BannerView banner(ads::MobileAds::testUnitId(ads::AdFormat::Banner),
+                               ads::BannerView::Size::Banner, ads::BannerView::Position::TopRight);
         banner.loadAd();
         ads::AdNetwork::waitIdle();
         frames(2);
@@ -180,8 +181,9 @@ TEST(UiReadoutProgramTest, PrintStateWithUiListsTheLastFrame) {
     const ScopedEnv assets{"PARKOUR_ASSETS", PARKOUR_TEST_FIXTURES};
     const TempFolder data{"ui-readout"};
     auto run = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless", "--scene", "UiReadout", "--frames", "3", "--size", "720x1280",
-                                      "--print-state", "--data-dir", data.path().string()};
+        std::vector<std::string> args{
+            "--headless", "--scene",  "UiReadout",     "--frames",   "3",
+            "--size",     "720x1280", "--print-state", "--data-dir", data.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out, err;
         EXPECT_EQ(Runner::run(args, out, err), 0) << err.str();

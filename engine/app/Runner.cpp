@@ -115,9 +115,10 @@ nlohmann::json Runner::uiJson(const UiElement& e) {
     // Whole pixels, with the far edges rounded as they lie, so that touching rects stay touching.
     const float x0 = std::round(e.rect.x), y0 = std::round(e.rect.y);
     const float x1 = std::round(e.rect.x + e.rect.width), y1 = std::round(e.rect.y + e.rect.height);
-    nlohmann::json j{{"path", e.path},
-                     {"rect", {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                               static_cast<int>(y1 - y0)}}};
+    nlohmann::json j{
+        {"path", e.path},
+        {"rect",
+         {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)}}};
     if (e.text) j["text"] = *e.text;
     if (e.ad) j["ad"] = true;
     if (e.opaque) j["opaque"] = true;

@@ -21,7 +21,8 @@ std::optional<TextLayout::Placed> TextLayout::overlay(std::string_view text, con
                                                      : rect.y + rect.height - size.y;
     const Renderer::Rect placed{std::round(x), std::round(y), size.x, size.y};
     const Font::Box& ink = block.ink;
-    return Placed{t, placed,
+    return Placed{t,
+                  placed,
                   {placed.x + static_cast<float>(ink.x), placed.y + static_cast<float>(ink.y),
                    static_cast<float>(ink.width), static_cast<float>(ink.height)}};
 }

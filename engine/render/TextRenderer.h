@@ -42,7 +42,8 @@ public:
 
     // White text (tint it when drawing); no texture for empty text or when the font cannot be opened
     // (reported once in the log).
-    Block block(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0, HAlign align = HAlign::Left);
+    Block block(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0,
+                HAlign align = HAlign::Left);
     const Texture* texture(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0,
                            HAlign align = HAlign::Left) {
         return block(text, pixelSize, bold, wrapWidth, align).texture;

@@ -98,8 +98,12 @@ void UiRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
     const glm::vec2 screen = glm::max(glm::vec2(Input::screenSize()), glm::vec2(1.0f));
     drawn_.clear();
     for (Canvas* canvas : Canvas::active()) {
-        Frame f{renderer,         glm::vec2(pixelSize) / screen, screen.y, canvas->scaleFactor(),
-                glm::vec2(pixelSize), canvas->showsAds};
+        Frame f{renderer,
+                glm::vec2(pixelSize) / screen,
+                screen.y,
+                canvas->scaleFactor(),
+                glm::vec2(pixelSize),
+                canvas->showsAds};
         drawObject(f, canvas->object(), canvas->object().path());
     }
 }
@@ -116,7 +120,8 @@ void UiRenderer::drawText(Frame& f, const Text& text, const Renderer::Rect& px, 
             return need.x <= px.width + 0.5f && need.y <= px.height + 0.5f;
         };
         int hi = static_cast<int>(std::lround(style.size));
-        int lo = std::clamp(static_cast<int>(std::lround(f.length(static_cast<float>(text.minFontSize)))), 1, hi);
+        int lo =
+            std::clamp(static_cast<int>(std::lround(f.length(static_cast<float>(text.minFontSize)))), 1, hi);
         if (!fits(static_cast<float>(hi))) {
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
