@@ -86,6 +86,8 @@ TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirst
 
 TEST_F(MissionManagerTest, CountdownTicksTurnsRedAndLosesOnceAtZero) {
     QV_GameManger& manager = play(1);
+    step();
+    EXPECT_EQ(text("Canvas/Timer/Text"), "01:30") << "the whole time shows before the first tick";
     manager.StartTimer();
     advance(1.0);
     EXPECT_EQ(text("Canvas/Timer/Text"), "01:29");

@@ -12,10 +12,13 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stb_image.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -88,8 +91,9 @@ TEST_F(UiReadoutTest, ElementsInDrawingOrderWithRectsInWindowPixelsAtEachSize) {
         std::vector<std::string> paths;
         for (const UiElement& e : drawn)
             paths.push_back(e.path);
-        EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/Corner", "Canvas/Label", "Canvas/Note",
-                                                   "Canvas/Fit", "Canvas/Overflow", "Canvas/Edge"}));
+        EXPECT_EQ(paths,
+                  (std::vector<std::string>{"Canvas/Corner", "Canvas/Label", "Canvas/Note", "Canvas/Fit",
+                                            "Canvas/Overflow", "Canvas/Bar", "Canvas/Edge"}));
 
         // The canvas follows the window's width: the corner picture is 200 x 100 canvas units.
         const float scale = static_cast<float>(size.x) / 1280.0f;
@@ -176,6 +180,39 @@ TEST_F(UiReadoutTest, AdBannersAndTheirLabelsAreFlaggedAndDrawnLast) {
     }
 }
 
+// A widget turned by its transform is drawn turned about its pivot, and read out as what it covers.
+TEST_F(UiReadoutTest, TurnedWidgetsAreDrawnAndReadOutTurned) {
+    open({1280, 720});
+    const UiElement* bar = find(draw(), "Canvas/Bar");
+    ASSERT_TRUE(bar);
+    const Renderer::Rect flat = box("Canvas/Bar", {1280, 720}); // 200 x 40 before the turn
+    EXPECT_NEAR(bar->rect.width, flat.height, 0.5f);
+    EXPECT_NEAR(bar->rect.height, flat.width, 0.5f);
+    EXPECT_NEAR(bar->rect.x + bar->rect.width * 0.5f, flat.x + flat.width * 0.5f, 0.5f);
+    EXPECT_NEAR(bar->rect.y + bar->rect.height * 0.5f, flat.y + flat.height * 0.5f, 0.5f);
+    EXPECT_FALSE(bar->opaque) << "its rect is not what it covers";
+
+    // In the picture: red above and below the middle, not beside it.
+    const std::string file =
+        (std::filesystem::path(testing::TempDir()) / ("ui_readout_" + std::to_string(getpid()) + ".png"))
+            .string();
+    std::string error;
+    ASSERT_TRUE(presentation_->screenshot(file, error)) << error;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &n, 3);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(pixels);
+    auto red = [&](float x, float y) {
+        const stbi_uc* p = pixels + (static_cast<int>(y) * w + static_cast<int>(x)) * 3;
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    const glm::vec2 middle(flat.x + flat.width * 0.5f, flat.y + flat.height * 0.5f);
+    EXPECT_TRUE(red(middle.x, middle.y - 80));
+    EXPECT_TRUE(red(middle.x, middle.y + 80));
+    EXPECT_FALSE(red(middle.x - 80, middle.y));
+    stbi_image_free(pixels);
+}
+
 // The program prints the readout of its last frame with --ui, headless as in a window.
 TEST(UiReadoutProgramTest, PrintStateWithUiListsTheLastFrame) {
     const ScopedEnv assets{"PARKOUR_ASSETS", PARKOUR_TEST_FIXTURES};
@@ -192,12 +229,12 @@ TEST(UiReadoutProgramTest, PrintStateWithUiListsTheLastFrame) {
     const nlohmann::json withUi = run({"--ui"});
     ASSERT_TRUE(withUi.contains("ui"));
     const nlohmann::json& ui = withUi["ui"];
-    ASSERT_EQ(ui.size(), 6u);
+    ASSERT_EQ(ui.size(), 7u);
     EXPECT_EQ(ui[0], nlohmann::json::parse(R"({"path": "Canvas/Corner", "rect": [608, 0, 112, 56],
                                                "opaque": true})"));
     EXPECT_EQ(ui[1]["text"], "Hello");
-    EXPECT_EQ(ui[5]["path"], "Canvas/Edge");
-    EXPECT_EQ(ui[5]["cut"], true);
+    EXPECT_EQ(ui[6]["path"], "Canvas/Edge");
+    EXPECT_EQ(ui[6]["cut"], true);
     for (const auto& e : ui) {
         ASSERT_EQ(e["rect"].size(), 4u);
         EXPECT_FALSE(e.contains("ad"));

@@ -13,7 +13,7 @@ struct UiElement {
     std::optional<std::string> text; // texts only
     bool ad = false;                 // an ad's banner or full-screen cover (the ads stand-in's canvases)
     bool opaque = false;             // a picture in full colour that hides what lies beneath its rect
-    bool cut = false;                // a text whose glyphs reach past the frame's edges
+    bool cut = false;                // a text partly past the frame's edges
 };
 
 } // namespace engine

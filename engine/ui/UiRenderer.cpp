@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -69,13 +70,13 @@ Renderer::Rect within(const Renderer::Rect& r, glm::vec2 frame) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The rectangle that vertices cover.
-Renderer::Rect bounds(const std::vector<Renderer::Vertex2D>& vertices) {
-    if (vertices.empty()) return {};
-    glm::vec2 lo = vertices.front().position, hi = lo;
-    for (const Renderer::Vertex2D& v : vertices) {
-        lo = glm::min(lo, v.position);
-        hi = glm::max(hi, v.position);
+// The rectangle that points cover, each point taken from an item.
+template <class Items, class Point> Renderer::Rect bounds(const Items& items, Point point) {
+    if (std::empty(items)) return {};
+    glm::vec2 lo = point(*std::begin(items)), hi = lo;
+    for (const auto& item : items) {
+        lo = glm::min(lo, point(item));
+        hi = glm::max(hi, point(item));
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
@@ -135,13 +136,32 @@ void UiRenderer::drawText(Frame& f, const Text& text, const Renderer::Rect& px, 
     }
     const Renderer::Rect glyphs = f.renderer.drawText(text.text, px, style);
     const Renderer::Rect shown = within(glyphs, f.frameSize);
-    const bool cut = shown.width < glyphs.width || shown.height < glyphs.height;
+    // Partly outside the window; wholly outside it (a window slid away) nothing of it shows.
+    const bool visible = shown.width > 0.0f && shown.height > 0.0f;
+    const bool cut = visible && (shown.width < glyphs.width || shown.height < glyphs.height);
     drawn_.push_back({path, shown, text.text, f.ads, false, cut});
 }
 
 void UiRenderer::drawObject(Frame& f, Object& o, const std::string& path) {
     if (!o.activeSelf()) return;
     RectTransform* rt = o.getComponent<RectTransform>();
+    // A widget turned about the screen's axis by its transform (a loading wheel) is drawn turned about its
+    // pivot; the readout gives the bounds of what it covers.
+    const glm::vec3 across = o.transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float turn = std::atan2(across.y, across.x); // radians, anticlockwise on the screen
+    const bool turned = rt && std::abs(turn) > 1e-4f;
+    glm::mat3 turning(1.0f);
+    if (turned) {
+        const Renderer::Rect px = f.pixels(rt->screenRect());
+        const glm::vec2 pivot{px.x + px.width * rt->pivot.x, px.y + px.height * (1.0f - rt->pivot.y)};
+        const float c = std::cos(turn), s = std::sin(turn);
+        // Pixels run downwards: anticlockwise on the screen is (x, y) -> (x c + y s, -x s + y c).
+        turning = glm::mat3(c, -s, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+        turning = glm::mat3(1, 0, 0, 0, 1, 0, pivot.x, pivot.y, 1) * turning *
+                  glm::mat3(1, 0, 0, 0, 1, 0, -pivot.x, -pivot.y, 1);
+        f.renderer.setOverlayTransform(turning);
+    }
+    const size_t firstDrawn = drawn_.size();
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->isActiveAndEnabled() || !rt) continue;
@@ -194,10 +214,23 @@ void UiRenderer::drawObject(Frame& f, Object& o, const std::string& path) {
             vertices.reserve(mesh->vertices.size());
             for (const MeshGraphic::Vertex& v : mesh->vertices)
                 vertices.push_back({f.pixels(origin + v.position), v.color.vec() * colour, v.uv});
-            drawn_.push_back({path, bounds(vertices), std::nullopt, f.ads, false, false});
+            drawn_.push_back({path, bounds(vertices, [](const Renderer::Vertex2D& v) { return v.position; }),
+                              std::nullopt, f.ads, false, false});
             f.renderer.drawMesh2D(vertices, mesh->indices,
                                   mesh->sprite.empty() ? nullptr : sprites_.get(mesh->sprite),
                                   mesh->additive ? Renderer::Blend::Additive : Renderer::Blend::Alpha);
+        }
+    }
+
+    if (turned) {
+        f.renderer.setOverlayTransform(glm::mat3(1.0f));
+        for (size_t i = firstDrawn; i < drawn_.size(); ++i) {
+            const Renderer::Rect& r = drawn_[i].rect;
+            const glm::vec2 corners[] = {
+                {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+            drawn_[i].rect =
+                bounds(corners, [&](glm::vec2 p) { return glm::vec2(turning * glm::vec3(p, 1.0f)); });
+            drawn_[i].opaque = false;
         }
     }
 
