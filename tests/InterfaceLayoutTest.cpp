@@ -440,6 +440,7 @@ const LayoutState kStates[] = {
     {"SelectCharacter",
      [](T& t) {
          T::returning();
+         Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2");
          t.launch();
          t.open("QV_SelectPlayers");
          t.wait(1.0);
@@ -464,6 +465,7 @@ const LayoutState kStates[] = {
     {"SelectBird",
      [](T& t) {
          T::returning();
+         Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2");
          t.launch();
          t.open("QV_SelectBirds");
          t.wait(1.0);
@@ -727,10 +729,7 @@ std::string caseName(const ::testing::TestParamInfo<InterfaceLayoutTest::ParamTy
 } // namespace
 
 // States whose layout is still being mended.
-const std::set<std::string> kMending = {"LevelLoading",
-                                        "LoadingAd",
-                                        "LongPlayerName",
-                                        "MissionComplete",
+const std::set<std::string> kMending = {"MissionComplete",
                                         "MissionFailing",
                                         "MissionLoading",
                                         "MissionLost",
@@ -761,7 +760,8 @@ const std::set<std::string> kMending = {"LevelLoading",
 
 TEST_P(InterfaceLayoutTest, TextsApartClearOfBannersAndInTheWindow) {
     const LayoutState& state = std::get<0>(GetParam());
-    if (kMending.count(state.name)) GTEST_SKIP() << "layout being mended";
+    if (kMending.count(state.name) && !std::getenv("PARKOUR_LAYOUT_ALL"))
+        GTEST_SKIP() << "layout being mended";
     state.reach(*this);
     if (HasFatalFailure()) return;
     const std::vector<UiElement>& shown = drawn();
