@@ -214,15 +214,19 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
             std::vector<std::string>& list;
             ~Done() { list.pop_back(); }
         } done{placing};
-        if (auto ov = spec.find("overrides"); ov != spec.end()) {
-            json changed = ref->spec();
-            applyOverrides(changed, *ov, ref.path, ctx);
-            obj = buildTree(changed, ref->file(), &ctx);
-        } else {
-            obj = buildTree(ref->spec(), ref->file(), &ctx);
-        }
-        if (name.empty()) name = obj->name;
+        if (name.empty()) name = ref->name();
         setPath(name);
+        json changed;
+        if (auto ov = spec.find("overrides"); ov != spec.end()) {
+            changed = ref->spec();
+            applyOverrides(changed, *ov, ref.path, ctx);
+        }
+        try {
+            obj = buildTree(changed.is_null() ? ref->spec() : changed, ref->file(), &ctx);
+        } catch (const SceneError& e) {
+            // The placing scene's file and object first: the template may be fine elsewhere.
+            throw SceneError(ctx.where() + ", placing " + e.what());
+        }
     } else {
         if (spec.contains("overrides"))
             ctx.fail("\"overrides\" change a placed template: add a \"template\"");
