@@ -29,16 +29,19 @@ def _placement(o, tag, layer, active, position, rotation, scale):
         o["scale"] = list(scale)
 
 
+def _contents(o, components, children, overrides=()):
+    for key, items in (("components", components), ("children", children), ("overrides", overrides)):
+        if items:
+            o[key] = list(items)
+    return o
+
+
 def obj(name, components=(), children=(), position=None, rotation=None, scale=None, tag=None, layer=None,
         active=True):
     """A scene object."""
     o = {"name": name}
     _placement(o, tag, layer, active, position, rotation, scale)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return _contents(o, components, children)
 
 
 def place(template, name=None, components=(), children=(), overrides=(), position=None, rotation=None,
@@ -50,13 +53,7 @@ def place(template, name=None, components=(), children=(), overrides=(), positio
     if name:
         o["name"] = name
     _placement(o, tag, layer, active, position, rotation, scale)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    if overrides:
-        o["overrides"] = list(overrides)
-    return o
+    return _contents(o, components, children, overrides)
 
 
 def override(path=None, components=(), children=(), active=None, position=None, rotation=None, scale=None):
@@ -68,11 +65,7 @@ def override(path=None, components=(), children=(), active=None, position=None, 
     if active is not None:
         o["active"] = active
     _placement(o, None, None, None, position, rotation, scale)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+    return _contents(o, components, children)
 
 
 def comp(type_, **fields):
@@ -161,6 +154,27 @@ def arc(pivot, radius, start_deg, end_deg, steps, heading=(0.0, 0.0, 1.0)):
         down = math.cos(a) * radius
         points.append([pivot[0] + heading[0] * along, pivot[1] - down, pivot[2] + heading[2] * along])
     return points
+
+
+def follow_cameras(position, fov, far, sky, blend, offset, damping, aim, cues, focus=False):
+    """The main camera and the follow rig ("Follow Rig") that drives it: `damping` and `aim` tune the rig,
+    its effects manager plays the parkour moves' camera effects (`cues`, by the character's states) and
+    resets to the rig's own values; `focus` keeps the character in the picture."""
+    effects = [comp("CameraEffectsManager", defaultFollowOffset=list(offset), defaultFOV=fov,
+                    defaultLookAheadTime=aim["lookaheadTime"], defaultVerticalDamping=aim["verticalDamping"])]
+    if focus:
+        # After the effects manager: the focus keeper swaps the follow body for a framing body, so the
+        # effects play on the field of view, look-ahead and shake.
+        effects.append(comp("CameraPlayerFocus"))
+    return [
+        obj("Main Camera", [comp("Camera", fieldOfView=fov, farClipPlane=far, backgroundColor=sky)],
+            position=position, tag="MainCamera"),
+        obj("Follow Rig", [
+            comp("CameraRig", priority=20, blendTime=blend, lens={"fieldOfView": fov},
+                 followBody={"followOffset": list(offset), **damping}, aim=aim, noise={"amplitudeGain": 0}),
+            *effects,
+            comp("ParkourCameraCues", cues=cues)], position=position, tag="MainVCam"),
+    ]
 
 
 # --- the interface -------------------------------------------------------------------------------------

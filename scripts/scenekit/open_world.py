@@ -11,8 +11,9 @@ and slide, pause, missions), the revive, fail, pause, change, move-to-missions a
 loading pictures and the ad countdown.
 """
 
-from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, image, label, label3d,
-                  loading_picture, obj, panel, place, rect, shape, sorted_templates, stretch, text, trigger_box)
+from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, follow_cameras, image, label,
+                  label3d, loading_picture, obj, panel, place, rect, shape, sorted_templates, stretch, text,
+                  trigger_box)
 
 MANAGER = "@GameManager:Zerk_GameManager"
 
@@ -477,23 +478,15 @@ def manager():
 
 def scene():
     return [
-        obj("Main Camera", position=(0, 4, -108), tag="MainCamera",
-            components=[comp("Camera", fieldOfView=55, farClipPlane=320, backgroundColor="#8CC2F2")]),
-        obj("Follow Rig", position=(0, 4, -108), tag="MainVCam", components=[
-            comp("CameraRig", priority=20, blendTime=0.5, lens={"fieldOfView": 55},
-                 followBody={"followOffset": [0, 4.2, -7.5], "xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
-                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3},
-                 noise={"amplitudeGain": 0}),
-            # The parkour moves' camera effects; the reset before the first frame writes these defaults.
-            comp("CameraEffectsManager", defaultFollowOffset=[0, 4.2, -7.5], defaultFOV=55,
-                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
-            comp("ParkourCameraCues", cues=[
-                {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
-                {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
-                {"state": "Jump", "effect": "Jump", "duration": 0.6},
-                {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
-                {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
-                {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}])]),
+        *follow_cameras((0, 4, -108), 55, 320, "#8CC2F2", 0.5, (0, 4.2, -7.5),
+                        {"xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
+                        {"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3}, [
+            {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
+            {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
+            {"state": "Jump", "effect": "Jump", "duration": 0.6},
+            {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
+            {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
+            {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}]),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[

@@ -17,8 +17,9 @@ characters and two short levels.
 """
 
 from .missions import coins
-from .kit import (bind, block, box_collider, button, canvas_component, comp, image, label, label3d,
-                  loading_picture, obj, panel, place, rect, sorted_templates, stretch, switch, trigger_box)
+from .kit import (bind, block, box_collider, button, canvas_component, comp, follow_cameras, image, label,
+                  label3d, loading_picture, obj, panel, place, rect, sorted_templates, stretch, switch,
+                  trigger_box)
 
 MANAGER = "@GameManager:QV_GameManger"
 
@@ -215,21 +216,11 @@ def scene():
         # First, so the chosen character is shown before the camera's focus keeper looks for it.
         manager(["@Players/" + c for c in CHARACTERS],
                 [("@Missions/Level%d" % (i + 1), 50 + 25 * i, 1 + i // 2) for i in range(len(LEVELS))]),
-        obj("Main Camera", position=(0, 3, -6), tag="MainCamera",
-            components=[comp("Camera", fieldOfView=60, farClipPlane=260, backgroundColor="#9FD3F5")]),
-        obj("Follow Rig", position=(0, 3, -6), tag="MainVCam", components=[
-            comp("CameraRig", priority=20, blendTime=0.3, lens={"fieldOfView": 60},
-                 followBody={"followOffset": [0, 3.2, -6], "xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
-                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3},
-                 noise={"amplitudeGain": 0}),
-            # The effects manager comes first: the focus keeper after it swaps the follow body for a
-            # framing body, so the effects play on the field of view, look-ahead and shake.
-            comp("CameraEffectsManager", defaultFollowOffset=[0, 3.2, -6], defaultFOV=60,
-                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
-            comp("CameraPlayerFocus"),
-            comp("ParkourCameraCues", cues=[
-                {"state": "Jump", "effect": "Jump", "duration": 0.6},
-                {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}])]),
+        *follow_cameras((0, 3, -6), 60, 260, "#9FD3F5", 0.3, (0, 3.2, -6),
+                        {"xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
+                        {"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3}, [
+            {"state": "Jump", "effect": "Jump", "duration": 0.6},
+            {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}], focus=True),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         block("StartPad", (0, -0.5, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
         obj("Missions", children=[level(i + 1, length, obstacles, THEMES[i])
