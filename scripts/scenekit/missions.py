@@ -34,7 +34,7 @@ def window(name, size, title, title_color, children, comps=(), dim="#00000099"):
 
 def banner(name, text, color):
     return obj(name, [rect((0.5, 0.62), (760, 120), pivot=CENTRE), image("#000000B0", "rounded", False)],
-             [label(text, 64, color)], active=False)
+               [label(text, 64, color)], active=False)
 
 
 # ------------------------------------------------------------------------------------------------ screen
@@ -58,13 +58,13 @@ def interface():
     pause = window("PauseMenu", (520, 560), "PAUSED", "#FFFFFF", [
         label("MUSIC", 26, "#B0BEC5", name="MusicLabel", rect=rect((0.5, 1), (400, 40), (0, -120), pivot=CENTRE)),
         obj("Volume", [rect((0.5, 1), (380, 40), (0, -165), pivot=CENTRE),
-                     comp("Slider", minValue=0, maxValue=1, value=1,
-                          fillRect=UI + "PauseMenu/Box/Volume/Fill:RectTransform",
+                       comp("Slider", minValue=0, maxValue=1, value=1,
+                            fillRect=UI + "PauseMenu/Box/Volume/Fill:RectTransform",
                        handleRect=UI + "PauseMenu/Box/Volume/Handle:RectTransform",
                        onValueChanged=[bind(m, "Game_Volume")])], [
             obj("Back", [stretch(), image("#FFFFFF30", "rounded", False)]),
             obj("Fill", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                       image("#4FC3F7", "rounded", False)]),
+                         image("#4FC3F7", "rounded", False)]),
             obj("Handle", [rect((1, 0.5), (44, 44), pivot=CENTRE), image("#FFFFFF", "circle", False)])]),
         button("Resume", rect((0.5, 0), (300, 80), (0, 250), pivot=CENTRE), "#43A047", "RESUME", [bind(m, "resume")],
                32),
@@ -117,21 +117,21 @@ def interface():
               for i, x in enumerate((-280, 280))]
     hud = [
         obj("Level", [rect((0, 1), (220, 56), (20, -16)), image("#00000066", "rounded", False)],
-          [label("LEVEL 1", 30, "#FFFFFF")]),
+            [label("LEVEL 1", 30, "#FFFFFF")]),
         obj("Timer", [rect((0, 1), (180, 60), (20, -84)), image("#00000088", "rounded", False)],
-          [label("00:00", 40, "#FFFFFF", name="Text")], active=False),
+            [label("00:00", 40, "#FFFFFF", name="Text")], active=False),
         # Below the corner where the ads service shows its no-internet picture.
         button("PauseButton", rect((1, 1), (76, 76), (-16, -80)), "#263238", "II", [bind(m, "gamePause")], 34),
         hints, objective,
         obj("Halfway", [rect((0.5, 0.7), (420, 90), pivot=CENTRE), comp("HideAfterOneSec")],
             [label("HALFWAY!", 60, "#FFD54F")],
-          active=False),
+            active=False),
         obj("Go", [rect((0.5, 0.6), (420, 90), pivot=CENTRE)], [label("GO!", 70, "#66BB6A")], active=False),
         obj("Warning", [rect((0.5, 0.66), (640, 80), pivot=CENTRE)], [label("Mind the edges!", 44, "#FF7043")],
             active=False),
         obj("Plus10", [rect((0.5, 0.7), (300, 90), pivot=CENTRE), comp("HideAfterOneSec")],
             [label("+10", 64, "#FFD54F")],
-          active=False),
+            active=False),
         obj("Fog", [stretch(), image("#CFD8DC80", "", False)], active=False),
         obj("Blood", [stretch(), image("#B71C1C90", "", False)], active=False),
         banner("LoseText", "MISSION FAILED", "#EF5350"),
@@ -145,8 +145,8 @@ def interface():
 
 def coin(name, x, z):
     return obj(name, [mesh("Cylinder", "#FFD54F", lit=False), sound("Coin", 0.6), comp("Coins_Collect"),
-                    comp("SphereCollider", radius=0.9, isTrigger=True)],
-             position=[x, 0.8, z], rotation=[90, 0, 0], scale=[0.5, 0.08, 0.5])
+                      comp("SphereCollider", radius=0.9, isTrigger=True)],
+               position=[x, 0.8, z], rotation=[90, 0, 0], scale=[0.5, 0.08, 0.5])
 
 
 def coins(prefix, zs, xs=(0.0,)):
@@ -156,8 +156,8 @@ def coins(prefix, zs, xs=(0.0,)):
 def edge_zone(path, name, z, length, side):
     """A fail zone along one edge of the course: red kerb, the revive offer when touched."""
     return obj(name, [comp("MissionFailed", RevivePannel=UI + "Revive"), trigger_box((0.7, 2.0, length), (0, 1.0, 0))],
-             [obj("Kerb", [mesh("Box", "#E53935", lit=False)], position=[0, 0.05, 0], scale=[0.7, 0.1, length])],
-             position=[side * EDGE_X, 0, z + length / 2])
+               [obj("Kerb", [mesh("Box", "#E53935", lit=False)], position=[0, 0.05, 0], scale=[0.7, 0.1, length])],
+               position=[side * EDGE_X, 0, z + length / 2])
 
 
 def mission1():
@@ -178,15 +178,15 @@ def mission2():
     return obj("M2", [comp("DisAbleObj", Obj_=UI + "Go", Time_=2.0), comp("Ena_", Objl=UI + "Go")], [
         obj("Coins", [], coins("Coin", [12 + 9 * i for i in range(16)], xs=(-1.6, 1.6))),
         obj("Heart", [mesh("Sphere", "#E91E63", lit=False), trigger_box((1.2, 1.2, 1.2)),
-                    comp("HeartPlus", Heart=p + "Heart", CameraSpwnParticlePosl=RUNNER, plus10text=UI + "Plus10",
+                      comp("HeartPlus", Heart=p + "Heart", CameraSpwnParticlePosl=RUNNER, plus10text=UI + "Plus10",
                       HeartSound="Templates/Missions/HeartSound.json")],
-          position=[0, 0.9, 120], scale=[0.7, 0.7, 0.7]),
+            position=[0, 0.9, 120], scale=[0.7, 0.7, 0.7]),
         obj("Plus", [mesh("Box", "#43A047", lit=False), trigger_box((1.2, 1.2, 1.2)),
-                   comp("HeartPlus", Plus=p + "Plus", healthpANEL=UI + "HealthPanel", CameraSpwnParticlePosl=RUNNER,
+                     comp("HeartPlus", Plus=p + "Plus", healthpANEL=UI + "HealthPanel", CameraSpwnParticlePosl=RUNNER,
                      coinsSound="Templates/Missions/HeartSound.json")],
-          position=[0, 0.9, 212], scale=[0.6, 0.6, 0.6]),
+            position=[0, 0.9, 212], scale=[0.6, 0.6, 0.6]),
         obj("Halfway", [comp("OnTrigger_Enter", onTriggerEnter=[switch(UI + "Halfway", True)]),
-                      trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 330]),
+                        trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 330]),
     ], active=False)
 
 
@@ -198,10 +198,10 @@ def mission3():
             comp("Rigidbody", isKinematic=True),
             comp("BoxCollider", size=[0.5, 0.8, 1.0], center=[0, 0.4, 0], isTrigger=True),
             comp("DogBehavior", dogAnimator=p + "Dog:Animator", player=RUNNER, chaseSpeed=6.0, Player_=RUNNER,
-              RealCam="@RaceCamera", DeathCutscene=p + "Death")]),
+                 RealCam="@RaceCamera", DeathCutscene=p + "Death")]),
         # The chase starts once the runner is on its way: the dog comes from 12 m behind.
         obj("DogZone", [comp("ActiveDog", Dog=p + "Dog:DogBehavior"), trigger_box((COURSE_WIDTH, 4, 145), (0, 2, 0))],
-          position=[0, 0, 77.5]),
+            position=[0, 0, 77.5]),
         obj("Death", [comp("LevelFailCutScene")], [
             obj("CutCamera", [comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=200,
                               backgroundColor="#37474F")], position=[3, 3, -3], rotation=[25, -40, 0]),
@@ -217,15 +217,15 @@ def mission4():
     return obj("M4", [], [
         obj("Route", [comp("LineRenderer", width=0.35, color="#4FC3F7B0"), comp("MapLine")], position=[0, 0.05, 1]),
         obj("PatientCall", [comp("OnTrigger_Enter", onTriggerEnter=[switch(p + "Patient", True)]),
-                          trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 300]),
+                            trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 300]),
         obj("Patient", [comp("OnPatient_")], active=False),
         obj("Glass", [mesh("Box", "#B3E5FC80"), comp("Breakable", piecesX=4, piecesY=3, piecesZ=1),
-                    comp("BrokeGlass", SoundBroke=p + "GlassSound"), trigger_box((COURSE_WIDTH, 2.6, 0.4), (0, 0, 0))],
-          position=[0, 1.3, 252], scale=[1, 1, 1]),
+                      comp("BrokeGlass", SoundBroke=p + "GlassSound"), trigger_box((COURSE_WIDTH, 2.6, 0.4))],
+            position=[0, 1.3, 252], scale=[1, 1, 1]),
         obj("GlassSound", [sound("Whoosh", 0.9, play=True)], active=False),
         obj("MissionCompleteCollider", [mesh("Box", "#FFFFFF")], [
             obj("Cross", [mesh("Box", "#E53935", lit=False)], position=[0, 0.6, -1.05], scale=[0.2, 0.6, 0.02])],
-          position=[COURSE_WIDTH / 2 + 2.5, 0.9, FINISH_Z + 6], scale=[2, 1.8, 4]),
+            position=[COURSE_WIDTH / 2 + 2.5, 0.9, FINISH_Z + 6], scale=[2, 1.8, 4]),
     ], active=False)
 
 
@@ -237,17 +237,17 @@ def mission5():
         obj("Car_1_LOD1",
             [mesh("Box", "#1565C0"), comp("Rigidbody", isKinematic=True), comp("BoxCollider", size=[1, 1, 1]),
                          comp("TweenAnimation", kind="Position", **{"from": [-COURSE_WIDTH / 2 - 2.5, 0.6, 20]},
-                           to=[-COURSE_WIDTH / 2 - 2.5, 0.6, 420], duration=55, ease="Linear")],
-          position=[-COURSE_WIDTH / 2 - 2.5, 0.6, 20], scale=[1.6, 1.0, 3.2]),
+                              to=[-COURSE_WIDTH / 2 - 2.5, 0.6, 420], duration=55, ease="Linear")],
+            position=[-COURSE_WIDTH / 2 - 2.5, 0.6, 20], scale=[1.6, 1.0, 3.2]),
         obj("Gate", [comp("CutScene_Level5", stPart_=p + "Chasing", SecondPart_=p + "Arrived", CameraOff_=p + "Quake"),
-                   trigger_box((2, 3, 2), (0, 1.5, 0))], position=[-COURSE_WIDTH / 2 - 2.5, 0, 410]),
+                     trigger_box((2, 3, 2), (0, 1.5, 0))], position=[-COURSE_WIDTH / 2 - 2.5, 0, 410]),
         obj("Chasing", [],
             [obj("Sign", [comp("TextMesh", text="FOLLOW THE BLUE CAR", characterSize=0.4, color="#1565C0",
                                        bold=True)], position=[0, 3, 30], rotation=[30, 0, 0])]),
         obj("Arrived", [], [obj("Sign", [comp("TextMesh", text="THE CAR IS SAFE!", characterSize=0.5, color="#2E7D32",
                                        bold=True)], position=[0, 3, 430], rotation=[30, 0, 0])], active=False),
         obj("Offroad", [comp("OfroadCube", Traffic_=p + "Traffic"), trigger_box((COURSE_WIDTH, 3, 60), (0, 1.5, 0))],
-          position=[0, 0, 180]),
+            position=[0, 0, 180]),
         obj("Traffic", [],
             [obj("Van%d" % i, [mesh("Box", "#FFB300")], position=[COURSE_WIDTH / 2 + 3, 0.8, 160 + 14 * i],
                             scale=[1.6, 1.6, 3.4]) for i in range(4)], active=False),
@@ -255,7 +255,7 @@ def mission5():
         obj("Voices", [comp("VoiceHandler", Voices=["Templates/Missions/Voice%d.json" % i for i in range(len(VOICES))],
                        TextOne=UI + "Voice1:Text", TextTwo=UI + "Voice2:Text")]),
         obj("VoiceStart", [comp("Trigger_Proxy", OnTrigger_Enter=[bind(p + "Voices:VoiceHandler", "GenerateVoice")]),
-                         trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 3]),
+                           trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 3]),
     ], active=False)
 
 
@@ -270,9 +270,10 @@ def mission6():
         obj("Bonus", [comp("EnableDisable", Obj_=p + "BonusCoins"), comp("OnDisable_Event")]),
         obj("BonusCoins", [], coins("Coin", [100 + 3 * i for i in range(6)]), active=False),
         obj("FogEnd", [comp("OnTrigger_Exit", onTriggerExit=[switch(p + "Fog", False), switch(UI + "Fog", False)]),
-                     trigger_box((COURSE_WIDTH, 4, 300), (0, 2, 0))], position=[0, 0, 150]),
+                       trigger_box((COURSE_WIDTH, 4, 300), (0, 2, 0))], position=[0, 0, 150]),
         obj("Wall", [comp("MaterialChanger_", climbableMaterial={"friction": 0.0, "bounciness": 0.0}),
-                   comp("BoxCollider", size=[0.3, 2, 6], center=[0, 1, 0])], position=[COURSE_WIDTH / 2 + 1.2, 0, 330]),
+                     comp("BoxCollider", size=[0.3, 2, 6], center=[0, 1, 0])],
+            position=[COURSE_WIDTH / 2 + 1.2, 0, 330]),
         obj("WallCall",
             [comp("Trigger_Proxy", OnTrigger_Enter=[bind(p + "Wall:MaterialChanger_", "OnCollisionEnterss")]),
                        trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 325]),
@@ -301,8 +302,8 @@ def patients():
         obj("Patient%d" % (i + 1), [], [
             obj("Stretcher", [mesh("Box", "#ECEFF1")], position=[0, 0.4, 0], scale=[0.9, 0.15, 2.0]),
             obj("Body", [mesh("Capsule", ["#EF9A9A", "#90CAF9", "#A5D6A7", "#FFE082", "#CE93D8", "#FFAB91"][i])],
-              position=[0, 0.65, 0], rotation=[90, 0, 0], scale=[0.45, 0.8, 0.45])],
-          position=[COURSE_WIDTH / 2 + 2.5, 0, FINISH_Z + 1], active=False) for i in range(6)])
+                position=[0, 0.65, 0], rotation=[90, 0, 0], scale=[0.45, 0.8, 0.45])],
+            position=[COURSE_WIDTH / 2 + 2.5, 0, FINISH_Z + 1], active=False) for i in range(6)])
 
 
 def manager():

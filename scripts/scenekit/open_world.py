@@ -83,7 +83,7 @@ def character(name):
              PathOffset=[0, -2.0, 0]),
     ])
     return place("Templates/OpenWorld/%s.json" % name, name, position=(0, 0, -100), tag="Animal",
-               active=False, components=[
+                 active=False, components=[
                    comp("Rigidbody", mass=60, sleepThreshold=0),
                    comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0],
                         material={"friction": 0}),
@@ -107,7 +107,7 @@ def character(name):
 
 def bird(index, name):
     return place("Templates/Birds/%s.json" % name, "Bird%d" % index, position=(0, 3, -100), active=False,
-               scale=(1.3, 1.3, 1.3), components=[comp("BirdFollower")])
+                 scale=(1.3, 1.3, 1.3), components=[comp("BirdFollower")])
 
 
 # --- the environment -----------------------------------------------------------------------------------

@@ -46,8 +46,8 @@ def model_template(i):
 
 def puff(color, count=14, speed=2.2, size=0.22, life=0.45):
     return comp("ParticleSystem", playOnAwake=False, looping=False, duration=0.3, maxParticles=40, emissionRate=0,
-             bursts=[{"time": 0, "count": count}], startLifetime=life, startSpeed=speed, startSize=size,
-             startColor=color, gravityModifier=0.3, coneAngle=70, shapeRadius=0.2)
+                bursts=[{"time": 0, "count": count}], startLifetime=life, startSpeed=speed, startSize=size,
+                startColor=color, gravityModifier=0.3, coneAngle=70, shapeRadius=0.2)
 
 
 # ------------------------------------------------------------------------------------------------ interface
@@ -74,19 +74,19 @@ RUNNER_HEIGHT = 1.04
 def runner_body(mass=1.0):
     return [comp("Rigidbody", mass=mass, constraints=["FreezeRotation"], sleepThreshold=0, angularDrag=0.05),
             comp("CapsuleCollider", radius=0.25, height=RUNNER_HEIGHT, center=[0, RUNNER_HEIGHT / 2, 0],
-              material={"friction": 0.5, "bounciness": 0})]
+                 material={"friction": 0.5, "bounciness": 0})]
 
 
 def player_runner(speed):
     p = "@Runners/Runner/"
     comps = runner_body() + [
         comp("PlayerScript", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
-          strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
-          raycastPositionBottom=p + "ProbeBottom", raycastPositionTop=p + "ProbeTop",
-          jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem",
-          speedEffect=p + "SpeedLines:ParticleSystem", speedUpEffect=p + "SpeedUp:ParticleSystem",
-          trailEffect=p + "Trail:TrailRenderer", IdleCam="@IdleCam", RunningSound=p + "RunningSound",
-          RunerCam="@RaceCamera/RunerCam", ChangeOffset="@RaceCamera:CameraControls"),
+             strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
+             raycastPositionBottom=p + "ProbeBottom", raycastPositionTop=p + "ProbeTop",
+             jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem",
+             speedEffect=p + "SpeedLines:ParticleSystem", speedUpEffect=p + "SpeedUp:ParticleSystem",
+             trailEffect=p + "Trail:TrailRenderer", IdleCam="@IdleCam", RunningSound=p + "RunningSound",
+             RunerCam="@RaceCamera/RunerCam", ChangeOffset="@RaceCamera:CameraControls"),
         comp("DistanceMeter")]
     children = [
         obj("ProbeBottom", position=[0, 0.2, 0]),
@@ -96,11 +96,11 @@ def player_runner(speed):
         obj("SpeedLines", [comp("ParticleSystem", playOnAwake=False, looping=True, duration=1, maxParticles=0,
                            emissionRate=70, startLifetime=0.35, startSpeed=-14, startSize=0.05,
                            startColor="#FFFFFFB0", coneAngle=8, shapeRadius=1.6, additive=True)],
-          position=[0, 0.9, 4.0]),
+            position=[0, 0.9, 4.0]),
         obj("SpeedUp", [comp("ParticleSystem", playOnAwake=False, looping=False, duration=0.2, maxParticles=40,
                         emissionRate=0, bursts=[{"time": 0, "count": 24}], startLifetime=0.5, startSpeed=4,
                         startSize=0.12, startColor="#FFD54F", coneAngle=180, shapeRadius=0.3, additive=True)],
-          position=[0, 0.6, 0]),
+            position=[0, 0.6, 0]),
         obj("Trail", [comp("TrailRenderer", time=0.3, width=0.16, color="#4FC3F760", minVertexDistance=0.2,
                       additive=True)], position=[0, 0.55, -0.1], active=False),
         obj("RunningSound", [sound("Footsteps", 0.5, loop=True, play=True)]),
@@ -108,7 +108,7 @@ def player_runner(speed):
                          emissionRate=0, bursts=[{"time": 0, "count": 90}], startLifetime=1.6, startSpeed=7,
                          startSize=0.14, startColor="#FF4081", gravityModifier=0.6, coneAngle=35,
                          shapeRadius=0.4, randomSeed=5)],
-          position=[0, 1.0, 0], rotation=[-90, 0, 0], active=False),
+            position=[0, 1.0, 0], rotation=[-90, 0, 0], active=False),
     ]
     return obj("Runner", comps, children, tag="Player", layer="Runner", position=[0, 0.02, 0])
 
@@ -118,10 +118,10 @@ def rival(index, model, lane, z, speed):
     p = "@Runners/%s/" % name
     comps = runner_body() + [
         comp("Enemy", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
-          jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2, smoothTranslation=1.5,
-          forwarRaycastPosition=p + "ProbeLow", raycastPositionTop=p + "ProbeTop",
-          playerAnimator=p + "Model:Animator", playerBody=p + "Model",
-          jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem"),
+             jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2, smoothTranslation=1.5,
+             forwarRaycastPosition=p + "ProbeLow", raycastPositionTop=p + "ProbeTop",
+             playerAnimator=p + "Model:Animator", playerBody=p + "Model",
+             jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem"),
         comp("DistanceMeter", playerName=p + "Name:TextMesh", playerNames=RIVAL_NAMES)]
     children = [
         obj("ProbeLow", position=[0, 0.2, 0]),
@@ -187,7 +187,7 @@ class Course:
         self.track.append(obj(self.id("Floor"),
                               [mesh("Box", color, texture=tex, textureScale=[self.W / 1.2, length / 1.2]),
                                                box_collider(), comp("Ground")],
-                            position=[0, self.y - 1.0, z0 + length / 2], scale=[self.W, 2.0, length]))
+                              position=[0, self.y - 1.0, z0 + length / 2], scale=[self.W, 2.0, length]))
         self.side_walls(z0, length, self.y - 2.0)
         self.z += length
 
@@ -200,7 +200,7 @@ class Course:
         for side in (-1, 1):
             x = side * (self.W / 2 + 0.15)
             self.track.append(obj(self.id("SideWall"), [mesh("Box", self.t.wall), box_collider()],
-                                position=[x, bottom + height / 2, z0 + length / 2], scale=[0.3, height, length]))
+                                  position=[x, bottom + height / 2, z0 + length / 2], scale=[0.3, height, length]))
 
     def pit(self, length, moving=True):
         """A gap in the floor over a pit that a fallen runner climbs out of."""
@@ -211,7 +211,7 @@ class Course:
         if moving:
             comps.append(comp("MovingTexture", moveDirection=[0.05, 0.25]))
         self.track.append(obj(self.id("Pit"), comps, position=[0, bottom - 0.5, z0 + length / 2],
-                            scale=[self.W, 1.0, length]))
+                              scale=[self.W, 1.0, length]))
         self.side_walls(z0, length, bottom - 1.0)
         self.z += length
 
@@ -227,8 +227,8 @@ class Course:
                 if k % 3 == 0:
                     h = 1.5 + (k * 13 % 4)
                     self.scenery.append(obj(self.id("Block"), [mesh("Box", col, texture="bricks" if k % 2 else "",
-                                                                   textureScale=[2, h / 2])],
-                                          position=[x + side * 2.5, self.y - 2 + h / 2, z], scale=[3, h, 3]))
+                                                                    textureScale=[2, h / 2])],
+                                            position=[x + side * 2.5, self.y - 2 + h / 2, z], scale=[3, h, 3]))
                 else:
                     self.scenery.append(obj(self.id("Tree"), [], [
                         obj("Trunk", [mesh("Cylinder", "#6D4C41")], position=[0, 0.8, 0], scale=[0.3, 1.6, 0.3]),
@@ -241,8 +241,8 @@ class Course:
     def trigger(self, name, depth, comps, z, height=3.0, x=0.0, width=None, y=None):
         w = width or self.W
         self.pieces.append(obj(name, comps + [box_collider(trigger=True)],
-                             position=[x, (self.y if y is None else y) + height / 2, z + depth / 2],
-                             scale=[w, height, depth]))
+                               position=[x, (self.y if y is None else y) + height / 2, z + depth / 2],
+                               scale=[w, height, depth]))
 
     def obstacle(self, kind, z, clip="Whoosh"):
         name = self.id(kind)
@@ -251,8 +251,8 @@ class Course:
 
     def hint(self, number, ahead=7.0):
         self.trigger(self.id("Hint"), 1.0, [comp("TutorialLevels", tutorialNo=number,
-                                              textAnimator="@Canvas/Hud/Hint:Animator",
-                                              text="@Canvas/Hud/Hint/Label:Text")], self.z - ahead, height=4.0)
+                                                 textAnimator="@Canvas/Hud/Hint:Animator",
+                                                 text="@Canvas/Hud/Hint/Label:Text")], self.z - ahead, height=4.0)
 
     def run(self, length):
         self.floor(length)
@@ -264,11 +264,11 @@ class Course:
             zh = self.z + 2.6
             self.pieces.append(obj(self.id("Hurdle"), [], [
                 obj("Bar", [mesh("Box", self.t.accent, texture="stripes", textureScale=[6, 1]), box_collider()],
-                  position=[0, 0.45, 0], scale=[self.W, 0.18, 0.25]),
+                    position=[0, 0.45, 0], scale=[self.W, 0.18, 0.25]),
                 obj("PostL", [mesh("Cylinder", "#FAFAFA"), box_collider()], position=[-self.W / 2 + 0.1, 0.25, 0],
-                  scale=[0.12, 0.5, 0.12]),
+                    scale=[0.12, 0.5, 0.12]),
                 obj("PostR", [mesh("Cylinder", "#FAFAFA"), box_collider()], position=[self.W / 2 - 0.1, 0.25, 0],
-                  scale=[0.12, 0.5, 0.12])], position=[0, self.y, zh]))
+                    scale=[0.12, 0.5, 0.12])], position=[0, self.y, zh]))
             self.floor(11.0)
 
     def slide(self):
@@ -277,7 +277,7 @@ class Course:
         zb = self.z + 3.2
         self.pieces.append(obj(self.id("SlideBar"), [], [
             obj("Bar", [mesh("Box", "#E53935", texture="stripes", textureScale=[8, 1]), box_collider()],
-              position=[0, 1.45, 0], scale=[self.W, 0.3, 0.35]),
+                position=[0, 1.45, 0], scale=[self.W, 0.3, 0.35]),
             obj("PostL", [mesh("Box", "#424242"), box_collider()], position=[-self.W / 2 - 0.1, 0.8, 0],
                 scale=[0.2, 1.6, 0.3]),
             obj("PostR", [mesh("Box", "#424242"), box_collider()], position=[self.W / 2 + 0.1, 0.8, 0],
@@ -290,8 +290,8 @@ class Course:
         self.obstacle("Vaultable", self.z, "Jump")
         zb = self.z + 2.7
         self.pieces.append(obj(self.id("VaultBox"), [mesh("Box", "#8D6E63", texture="bricks", textureScale=[6, 1]),
-                                                    box_collider()],
-                             position=[0, self.y + 0.15, zb], scale=[self.W, 0.3, 0.8]))
+                                                     box_collider()],
+                               position=[0, self.y + 0.15, zb], scale=[self.W, 0.3, 0.8]))
         self.floor(11.0)
 
     def long_slide(self, length=14.0):
@@ -301,7 +301,7 @@ class Course:
                                                           sound("Whoosh", 0.5)], z0 - 0.6, height=1.1)
         self.pieces.append(obj(self.id("Tunnel"), [], [
             obj("Roof", [mesh("Box", "#546E7A80", texture="stripes", textureScale=[4, length / 2]), box_collider()],
-              position=[0, 1.55, length / 2], scale=[self.W + 0.6, 0.5, length]),
+                position=[0, 1.55, length / 2], scale=[self.W + 0.6, 0.5, length]),
             obj("Lamp", [mesh("Box", "#FFF59D", lit=False)], position=[0, 1.29, length / 2],
                 scale=[0.3, 0.02, length - 1])],
             position=[0, self.y, z0 + 1.0]))
@@ -317,9 +317,9 @@ class Course:
             # player, jumping from the pad already, is still within its jump's guard when it leaves this edge).
             self.trigger(self.id("EdgeWall"), 2.5, [comp("EdgeWall"), sound("Jump", 0.5)], zp - 2.2, height=4.0)
         self.pieces.append(obj(self.id("Pad"), [mesh("Box", "#FFEB3B" if not small else "#FFA726", texture="arrow",
-                                                   textureScale=[self.W / 1.5, 1], lit=False),
-                                              comp("MovingTexture", moveDirection=[0, -1.2])],
-                             position=[0, self.y + 0.01, zp + 0.5], scale=[self.W - 0.2, 0.02, 1.6]))
+                                                     textureScale=[self.W / 1.5, 1], lit=False),
+                                                comp("MovingTexture", moveDirection=[0, -1.2])],
+                               position=[0, self.y + 0.01, zp + 0.5], scale=[self.W - 0.2, 0.02, 1.6]))
         self.floor(zp + 1.3 - self.z)
         self.pit(gap)
         self.land()
@@ -328,9 +328,9 @@ class Course:
         """SideBooster: a strip of arrows that speeds the runner up."""
         self.obstacle("SideBooster", self.z + 0.5, "Boost")
         self.pieces.append(obj(self.id("SpeedStrip"), [mesh("Box", "#00E5FF", texture="arrow",
-                                                          textureScale=[self.W / 1.2, length / 1.2], lit=False),
-                                                     comp("MovingTexture", moveDirection=[0, -1.5])],
-                             position=[0, self.y + 0.01, self.z + length / 2], scale=[self.W - 0.4, 0.02, length]))
+                                                            textureScale=[self.W / 1.2, length / 1.2], lit=False),
+                                                       comp("MovingTexture", moveDirection=[0, -1.5])],
+                               position=[0, self.y + 0.01, self.z + length / 2], scale=[self.W - 0.4, 0.02, length]))
         self.floor(length + 4.0)
 
     def edge_gap(self, gap=4.0):
@@ -357,9 +357,9 @@ class Course:
         self.y += height
         z0 = self.z
         self.track.append(obj(self.id("ClimbWall"), [mesh("Box", self.t.wall if self.walls != "wall" else "#B0BEC5",
-                                                        texture="bricks", textureScale=[self.W, height])],
-                            position=[0, self.y - height / 2, z0 + 0.05], scale=[self.W, height, 0.1],
-                            layer="ClimbableWalls"))
+                                                          texture="bricks", textureScale=[self.W, height])],
+                              position=[0, self.y - height / 2, z0 + 0.05], scale=[self.W, height, 0.1],
+                              layer="ClimbableWalls"))
         self.floor(top_length)
         if drop:
             self.y -= height
@@ -380,9 +380,9 @@ class Course:
             if abs(x) > self.W / 2:
                 continue
             self.track.append(obj(self.id("RunWall"), [mesh("Box", "#ECEFF1" if k % 2 else "#CFD8DC", texture="stripes",
-                                                          textureScale=[1, length / 2]), box_collider()],
-                                position=[x, (bottom + top) / 2, z0 + length / 2], scale=[0.2, top - bottom, length],
-                                layer="ClimbableWalls"))
+                                                            textureScale=[1, length / 2]), box_collider()],
+                                  position=[x, (bottom + top) / 2, z0 + length / 2], scale=[0.2, top - bottom, length],
+                                  layer="ClimbableWalls"))
         # Near the walls' far end: leaving this, the runners jump off the wall onto the far floor.
         self.trigger(self.id("EdgeWall"), 3.0, [comp("EdgeWall"), sound("Jump", 0.5)], z0 + length - 7.0, height=5.0,
                      y=bottom)
@@ -403,15 +403,15 @@ class Course:
             obj("PostL", [mesh("Box", "#FAFAFA")], position=[-self.W / 2 - 0.25, h / 2, 0], scale=[0.3, h, 0.3]),
             obj("PostR", [mesh("Box", "#FAFAFA")], position=[self.W / 2 + 0.25, h / 2, 0], scale=[0.3, h, 0.3]),
             obj("Banner", [mesh("Box", "#1E88E5", texture="stripes", textureScale=[6, 1])], position=[0, h, 0],
-              scale=[self.W + 0.8, 0.3, 0.12])])
+                scale=[self.W + 0.8, 0.3, 0.12])])
         beacon = obj("Beacon", [], [obj("Light%d" % i, [mesh("Sphere", "#76FF03", lit=False)],
-                                    position=[-self.W / 2 + 0.5 + i * (self.W - 1) / 5, h - 0.45, 0],
-                                    scale=[0.22, 0.22, 0.22]) for i in range(6)])
+                                        position=[-self.W / 2 + 0.5 + i * (self.W - 1) / 5, h - 0.45, 0],
+                                        scale=[0.22, 0.22, 0.22]) for i in range(6)])
         self.pieces.append(obj(name, comps + [box_collider(trigger=True, center=[0, 0.5, 0])], [arch, beacon],
-                             position=[0, self.y, self.z + 0.5], scale=[1, 1, 1]))
+                               position=[0, self.y, self.z + 0.5], scale=[1, 1, 1]))
         # The trigger: a box across the course in the checkpoint's own frame.
         self.pieces[-1]["components"][-1] = comp("BoxCollider", size=[self.W, 4.0, 0.6], center=[0, 2.0, 0],
-                                              isTrigger=True)
+                                                 isTrigger=True)
         self.checkpoints.append(name)
         self.floor(4.0)
 
@@ -420,17 +420,17 @@ class Course:
         z = self.z + 3.0
         self.pieces.append(obj(self.id("TrialPoint"), [comp("EnableCharacterTryPanel", TryPanel="@Canvas/TryPanel",
                                                        charactervalue=character),
-                                                     comp("BoxCollider", size=[1.0, 2.0, 1.0], center=[0, 1.0, 0],
+                                                       comp("BoxCollider", size=[1.0, 2.0, 1.0], center=[0, 1.0, 0],
                                                        isTrigger=True)],
-                             [obj("Disc", [mesh("Cylinder", "#FFD600", lit=False)], position=[0, 0.02, 0],
-                                scale=[1.0, 0.02, 1.0]),
-                              place(model_template(character), name="Statue", position=[0, 0.03, 0],
-                                    rotation=[0, 180, 0],
+                               [obj("Disc", [mesh("Cylinder", "#FFD600", lit=False)], position=[0, 0.02, 0],
+                                    scale=[1.0, 0.02, 1.0]),
+                                place(model_template(character), name="Statue", position=[0, 0.03, 0],
+                                      rotation=[0, 180, 0],
                                 scale=[0.5, 0.5, 0.5]),
-                              obj("Sign", [comp("TextMesh", text="TRY ME!", characterSize=0.3, color="#FFD600",
+                                obj("Sign", [comp("TextMesh", text="TRY ME!", characterSize=0.3, color="#FFD600",
                                            anchor="LowerCenter", bold=True)], position=[0, 1.25, 0],
-                                rotation=[PITCH, 0, 0])],
-                             position=[lane, self.y, z]))
+                                    rotation=[PITCH, 0, 0])],
+                               position=[lane, self.y, z]))
         self.floor(8.0)
 
     def finish(self):
@@ -442,12 +442,12 @@ class Course:
             obj("PostL", [mesh("Box", "#212121")], position=[-self.W / 2 - 0.3, h / 2, 0], scale=[0.35, h, 0.35]),
             obj("PostR", [mesh("Box", "#212121")], position=[self.W / 2 + 0.3, h / 2, 0], scale=[0.35, h, 0.35]),
             obj("Banner", [mesh("Box", "#FFFFFF", texture="checker", textureScale=[8, 1])], position=[0, h, 0],
-              scale=[self.W + 1, 0.7, 0.2]),
+                scale=[self.W + 1, 0.7, 0.2]),
             obj("Line", [mesh("Box", "#FFFFFF", texture="checker", textureScale=[10, 1], lit=False)],
-              position=[0, 0.01, 0], scale=[self.W, 0.02, 0.6]),
+                position=[0, 0.01, 0], scale=[self.W, 0.02, 0.6]),
             obj("Flag", [mesh("Box", "#E53935")], position=[self.W / 2 + 0.6, h - 0.4, 0.3], scale=[0.8, 0.5, 0.04]),
             obj("Label", [comp("TextMesh", text="FINISH", characterSize=0.5, color="#212121", bold=True)],
-              position=[0, h, -0.12])], position=[0, self.y, zf]))
+                position=[0, h, -0.12])], position=[0, self.y, zf]))
         # The runners keep running after the finish: a long lane to run out on.
         self.floor(600.0)
 
@@ -458,16 +458,16 @@ def cameras(course):
     sky = course.t.sky
     return [
         obj("Main Camera", [comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=260, backgroundColor=sky)],
-          tag="MainCamera", position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
+            tag="MainCamera", position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
         obj("RaceCamera", [comp("CameraControls", offset=[0, 5.5, -2.2], player="@Runners/Runner:PlayerScript",
                            cameraSmoothing=0.2),
-                         comp("CameraRig", priority=10, lens={"fieldOfView": 60}, blendTime=0.5),
-                         comp("SetCamOffset", ChangeOffset="@RaceCamera:CameraControls")],
-          [obj("RunerCam", [comp("CameraRig", priority=11, lens={"fieldOfView": 64}, blendTime=0.6,
+                           comp("CameraRig", priority=10, lens={"fieldOfView": 60}, blendTime=0.5),
+                           comp("SetCamOffset", ChangeOffset="@RaceCamera:CameraControls")],
+            [obj("RunerCam", [comp("CameraRig", priority=11, lens={"fieldOfView": 64}, blendTime=0.6,
                             noise={"amplitudeGain": 0.25, "frequencyGain": 0.8})], active=False)],
-          position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
+            position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
         obj("IdleCam", [comp("CameraRig", priority=20, lens={"fieldOfView": 55}, blendTime=1.4)],
-          position=[0.0, 3.6, -8.5], rotation=[17, 0, 0]),
+            position=[0.0, 3.6, -8.5], rotation=[17, 0, 0]),
     ]
 
 
@@ -630,14 +630,13 @@ def course_scene(course, build_name, interface=None):
               for i, (lane, z) in enumerate([(-1.2, -1.5), (1.2, -1.5), (-2.4, -3.0), (2.4, -3.0), (0.0, -4.5)])]
     runners = obj("Runners", [], [player_runner(course.speed)] + rivals)
     course.scenery_line(-10.0, course.finish_z + 50.0)
-    finish_line = obj("FinishLine", [comp("EndFlag", playerParent="@Runners",
-                                     onPlayerFinish=[bind("@Canvas/Sounds:SoundManager", "PlayEndSound"),
-                                                     bind("@Canvas:UIManager", "EnableEndWindowUI")]
-                                     if with_end_window else []),
-                                   comp("BoxCollider", size=[course.W, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
-                       position=[0, course.finish_y, course.finish_z])
+    on_finish = [bind("@Canvas/Sounds:SoundManager", "PlayEndSound"), bind(UI, "EnableEndWindowUI")]
+    finish_line = obj("FinishLine", [
+        comp("EndFlag", playerParent="@Runners", onPlayerFinish=on_finish if with_end_window else []),
+        comp("BoxCollider", size=[course.W, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
+        position=[0, course.finish_y, course.finish_z])
     world = obj("Course", [], [obj("Track", [], course.track), obj("Pieces", [], course.pieces),
-                             obj("Platforms", [], course.platforms), obj("Scenery", [], course.scenery)])
+                               obj("Platforms", [], course.platforms), obj("Scenery", [], course.scenery)])
     return cameras(course) + lights(course) + [race_manager(course, build_name, rivals), runners, world,
                                                finish_line, interface or canvas(course)]
 
@@ -807,8 +806,8 @@ def fixture_course():
         else:
             c.floor(12.0)
             finish = obj("FinishLine", [comp("EndFlag", playerParent="@Runners"),
-                                      comp("BoxCollider", size=[3.0, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
-                       position=[k * FIXTURE_LANE_SPACING, 0, 6.0])
+                                        comp("BoxCollider", size=[3.0, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
+                         position=[k * FIXTURE_LANE_SPACING, 0, 6.0])
         lanes.append(obj(name, [], c.track + c.pieces + c.platforms, position=[k * FIXTURE_LANE_SPACING, 0, 0]))
     lane0 = Course("Lane", "Lane", 3.0, "none", "park", 7.0, [], [], trial=None)
     race = obj("RaceManager", [comp("GameManager", enemies=["@Runners/Rival1:Enemy"],
@@ -853,23 +852,23 @@ def race_menu():
         base = "@Canvas/CharacterWindow/Roster/%s/" % key
         cards.append(obj(key, [
             comp("RectTransform", anchorMin=[col / 6 + 0.006, 1 - (row + 1) / 3 + 0.02],
-              anchorMax=[(col + 1) / 6 - 0.006, 1 - row / 3 - 0.02], sizeDelta=[0, 0]),
+                 anchorMax=[(col + 1) / 6 - 0.006, 1 - row / 3 - 0.02], sizeDelta=[0, 0]),
             image("#263238", "rounded"),
             comp("Button", onClick=[click, bind(menu, SELECT_OPS[i])]),
             comp("ChangeAnimator", locker=base + "Lock:Image", unlockedBanner=base + "Banner", costToUnlock=price)], [
             obj("Swatch", [comp("RectTransform", anchorMin=[0.08, 0.42], anchorMax=[0.92, 0.9], sizeDelta=[0, 0]),
-                         image(shirt, "rounded", False)]),
+                           image(shirt, "rounded", False)]),
             label(shown, 17, "#FFFFFF", name="Name",
                   rect=comp("RectTransform", anchorMin=[0, 0.2], anchorMax=[1, 0.42], sizeDelta=[0, 0])),
             obj("Price", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0])], [
                 obj("Coin", [rect((0.5, 0.5), (20, 20), (-34, 0)), image("#FFFFFF", "coin", False)]),
                 label(str(price), 16, "#FFD54F", name="Value", rect=rect((0.5, 0.5), (70, 24), (12, 0)))]),
             obj("Lock", [comp("RectTransform", anchorMin=[0.5, 0.66], anchorMax=[0.5, 0.66], sizeDelta=[40, 40]),
-                       image("#FFFFFF", "lock", False)]),
+                         image("#FFFFFF", "lock", False)]),
             obj("Banner", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0]),
-                         image("#43A047", "rounded", False)], [label("OWNED", 16, "#FFFFFF")], active=False)]))
+                           image("#43A047", "rounded", False)], [label("OWNED", 16, "#FFFFFF")], active=False)]))
     roster = obj("Roster", [comp("RectTransform", anchorMin=[0.02, 0.02], anchorMax=[0.98, 0.36], sizeDelta=[0, 0])],
-               cards)
+                 cards)
     character_window = obj("CharacterWindow", [stretch(), comp("Animator",
                                                        controller="Animation/MenuWindowAway.controller.json")], [
         roster,
@@ -895,9 +894,9 @@ def race_menu():
         button("No", rect((0.5, 0), (220, 80), (125, 50), pivot=CENTRE), "#78909C", "CANCEL",
                [click, bind(menu, "ToggleAcknowledgement")])])
     no_gold = window("NoGold", (520, 200), [label("Not enough gold! Win races to earn more.", 32, "#FFD54F",
-                                                 rect=rect((0.5, 0.5), (480, 160)))], dim=False)
+                                                  rect=rect((0.5, 0.5), (480, 160)))], dim=False)
     bought = window("Bought", (560, 200), [label("", 34, "#FFFFFF", name="Text", rect=rect((0.5, 0.5), (520, 160)))],
-                   dim=False)
+                    dim=False)
     canvas = obj("Canvas",
                  [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), comp("RectTransform")], [
         label("PARKOUR RACE", 56, "#FFD54F", name="Title", rect=rect((0.5, 1), (640, 80), (0, -80))),
@@ -918,22 +917,22 @@ def race_menu():
     objects = [
         place("Templates/AdsService.json"),
         obj("Main Camera", [comp("Camera", fieldOfView=50, backgroundColor="#7EC8E3")], tag="MainCamera",
-          position=[0, 1.75, -4.6], rotation=[7, 0, 0]),
+            position=[0, 1.75, -4.6], rotation=[7, 0, 0]),
         obj("Sun", [comp("Light", lightType="Directional", intensity=1.05)], rotation=[45, -30, 0]),
         obj("Menu", [comp("MainMenu", **fields),
-                   comp("SoundManager", audioSource=["@Menu/Music:AudioSource", "@Menu/Music:AudioSource",
+                     comp("SoundManager", audioSource=["@Menu/Music:AudioSource", "@Menu/Music:AudioSource",
                                                   "@Menu/Click:AudioSource", "@Menu/Click:AudioSource",
                                                   "@Menu/Click:AudioSource"])],
-          [obj("Click", [sound("Click", 0.8)]), obj("Music", [sound("MenuMusic", 0.35, loop=True, play=True)])]),
+            [obj("Click", [sound("Click", 0.8)]), obj("Music", [sound("MenuMusic", 0.35, loop=True, play=True)])]),
         obj("Stage", [], [
             obj("Ground", [mesh("Plane", "#7CB342", texture="checker", textureScale=[10, 10])], scale=[3, 1, 3]),
             obj("Backdrop", [mesh("Box", "#4FC3F7", texture="grid", textureScale=[12, 4])], position=[0, 3, 6],
-              scale=[24, 6, 0.2]),
+                scale=[24, 6, 0.2]),
             obj("Pedestal", [], [
                 obj("Column", [mesh("Cylinder", "#ECEFF1")], position=[0, 0.25, 0], scale=[1.6, 0.5, 1.6]),
                 obj("Ring", [mesh("Cylinder", "#FFB300", lit=False)], position=[0, 0.47, 0], scale=[1.72, 0.06, 1.72]),
                 obj("SpawnLocation", [], [place(model_template(11), name="Repairer")], position=[0, 0.5, 0],
-                  rotation=[0, 180, 0])])]),
+                    rotation=[0, 180, 0])])]),
         canvas,
     ]
     return objects

@@ -61,7 +61,7 @@ def runner(name, active):
              SlideSpeed=7, Duration=0.8, Friction=2, CrawlSpeed=3),
     ])
     return place("Templates/OpenWorld/%s.json" % name, name, position=(0, 0, 0), tag="Animal", active=active,
-               components=[
+                 components=[
                    comp("Rigidbody", mass=60, sleepThreshold=0),
                    comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0], material={"friction": 0}),
                    comp("CharacterMotor", AlwaysForward=True, Tags=["Runner"]),
@@ -172,8 +172,8 @@ def panels():
             children=loading_picture("Picture", active=True)["children"] + [
                 obj("Bar", components=[rect((0.5, 0.5), (520, 36), (0, -120)), image("#FFFFFF26", raycast=False)],
                     children=[obj("Fill", components=[stretch(), comp("Image", sprite="", color="#F5C542",
-                                                                       raycastTarget=False, fillMethod="Horizontal",
-                                                                       fillAmount=0.0)])])]),
+                                                                      raycastTarget=False, fillMethod="Horizontal",
+                                                                      fillAmount=0.0)])])]),
     ]
 
 
