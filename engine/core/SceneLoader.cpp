@@ -1,7 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Layer.h"
 #include "engine/core/LayerTable.h"
@@ -9,9 +8,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Systems.h"
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -141,7 +142,7 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::filesystem::path& file,
 std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::string& file,
                                                const std::string& name, int buildIndex) {
     // The project's layers, which scene files may name; a damaged layers file fails the load.
-    Engine::current().layers().load(SceneManager::scenesDir());
+    Systems::get<LayerTable>().load(SceneManager::scenesDir());
     LoadContext ctx;
     ctx.file = file;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -206,7 +207,7 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
         readKey(spec, "template", ref, ctx);
         if (!ref) ctx.fail("\"template\" must name a template file, found null");
         // The templates being placed, innermost last: one that places itself would never end.
-        std::vector<std::string>& placing = Engine::current().scenes().placing;
+        std::vector<std::string>& placing = Systems::get<SceneDirectory>().placing;
         if (std::find(placing.begin(), placing.end(), ref->file()) != placing.end())
             ctx.fail("template \"" + ref.path + "\" places itself");
         placing.push_back(ref->file());
