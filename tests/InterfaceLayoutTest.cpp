@@ -3,6 +3,7 @@
 // lie over its own shadow), no game text lies under a banner ad and no text runs out of the window.
 #include "GameScenesFixture.h"
 
+#include "Brask/AdCountdown.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/StoredKeys.h"
 #include "Scripts/DistanceMeter.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -678,6 +678,13 @@ const LayoutState kStates[] = {
 
     // --- the open world ---
     {"OpenWorld", [](T& t) { t.openWorld(); }},
+    {"OpenWorldAdCountdown",
+     [](T& t) {
+         t.openWorld();
+         AdCountdown::counter = 3.5f; // the countdown's own static, as the manager sets it
+         t.wait(1.2);
+         T::expectOn("AdCountdown/Display");
+     }},
     {"OpenWorldPause",
      [](T& t) {
          t.openWorld();
@@ -728,40 +735,8 @@ std::string caseName(const ::testing::TestParamInfo<InterfaceLayoutTest::ParamTy
 
 } // namespace
 
-// States whose layout is still being mended.
-const std::set<std::string> kMending = {"MissionComplete",
-                                        "MissionFailing",
-                                        "MissionLoading",
-                                        "MissionLost",
-                                        "MissionPause",
-                                        "MissionRevive",
-                                        "MissionReward",
-                                        "MissionRun",
-                                        "MissionStart",
-                                        "OpenWorld",
-                                        "OpenWorldChangeCharacter",
-                                        "OpenWorldFailed",
-                                        "OpenWorldLettersFound",
-                                        "OpenWorldMissionsOffer",
-                                        "OpenWorldPause",
-                                        "OpenWorldRevive",
-                                        "RaceEndFirst",
-                                        "RaceEndFourth",
-                                        "RaceMenu",
-                                        "RacePause",
-                                        "RaceRoster",
-                                        "RaceRun",
-                                        "RaceStart",
-                                        "RunnerLevelComplete",
-                                        "RunnerLevelReward",
-                                        "RunnerLevelRun",
-                                        "TimedMissionRun",
-                                        "TimedMissionStart"};
-
 TEST_P(InterfaceLayoutTest, TextsApartClearOfBannersAndInTheWindow) {
     const LayoutState& state = std::get<0>(GetParam());
-    if (kMending.count(state.name) && !std::getenv("PARKOUR_LAYOUT_ALL"))
-        GTEST_SKIP() << "layout being mended";
     state.reach(*this);
     if (HasFatalFailure()) return;
     const std::vector<UiElement>& shown = drawn();

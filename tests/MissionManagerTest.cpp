@@ -1,5 +1,7 @@
 #include "MissionFixture.h"
+
 #include "TestComponents.h"
+#include "engine/core/Ops.h"
 
 #include "QV_AllData/CallMissionFail.h"
 #include "QV_AllData/CheckpointRunner.h"
@@ -13,6 +15,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -68,6 +71,20 @@ TEST_F(MissionManagerTest, ObjectiveOfAMissionWithoutCountdown) {
     manager.GameObjective();
     EXPECT_TRUE(on("Canvas/Objective"));
     EXPECT_EQ(text("Canvas/Objective/Text"), "Reach the flag");
+}
+
+// The banner of a mission's end shows where the objective was: an objective still up goes.
+TEST_F(MissionManagerTest, TheEndsBannerTakesTheObjectivesPlace) {
+    const std::pair<const char*, const char*> ends[] = {{"DoMissionFail", "Canvas/LoseText"},
+                                                        {"MissionAccomplishd", "Canvas/WinText"}};
+    for (const auto& [op, banner] : ends) {
+        QV_GameManger& manager = play(0);
+        manager.GameObjective();
+        ASSERT_TRUE(on("Canvas/Objective")) << op;
+        ASSERT_TRUE(Ops::call(manager, op)) << op;
+        EXPECT_FALSE(on("Canvas/Objective")) << op;
+        EXPECT_TRUE(on(banner)) << op;
+    }
 }
 
 TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirstMission) {

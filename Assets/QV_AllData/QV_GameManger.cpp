@@ -267,6 +267,7 @@ void QV_GameManger::lose() {
     if (ended_) return;
     ended_ = true;
     cancelInvoke("GameTimer");
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionLoseText, true);
     MissionLoseEvent.invoke();
     startSequence(failedDialogue());
@@ -296,6 +297,7 @@ void QV_GameManger::MissionAccomplishd() {
         checkMissionReward();
     }
     raiseProgress();
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionAccomplishText, true);
     MissionAccomplishEvent.invoke();
     startSequence(completeDialogue());
