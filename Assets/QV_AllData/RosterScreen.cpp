@@ -181,6 +181,11 @@ void RosterScreen::InitialPlayerInformation() {
         show(ui.PurchaseThoughVideoAd, p->UnlockThroughWatchVideo);
     }
     if (ui.playerPrice) ui.playerPrice->text = std::to_string(p->CoinsPrice);
+    if (ui.priceIcon) { // the currency of the buy button shown, coins before gems
+        const bool coins = p->UnlockThroughCoins, gems = !coins && p->UnlockThroughGems;
+        ui.priceIcon->sprite = coins ? "coin" : "gem";
+        ui.priceIcon->object().setActive(coins || gems);
+    }
 
     checkPlayerPurchasing();
 
