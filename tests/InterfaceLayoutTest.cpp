@@ -2,6 +2,7 @@
 // game reaches, drawn and read back element by element. No two texts lie over one another (a text may
 // lie over its own shadow), no game text lies under a banner ad and no text runs out of the window.
 #include "GameScenesFixture.h"
+#include "HeadlessPresentation.h"
 
 #include "Brask/AdCountdown.h"
 #include "QV_AllData/QV_HiddenData.h"
@@ -9,8 +10,6 @@
 #include "Scripts/DistanceMeter.h"
 #include "engine/ads/AdDisplay.h"
 #include "engine/ads/AdNetwork.h"
-#include "engine/app/RunOptions.h"
-#include "engine/app/WindowPresentation.h"
 #include "engine/core/Device.h"
 #include "engine/core/Ops.h"
 #include "engine/core/Settings.h"
@@ -258,24 +257,14 @@ public:
     // --- the readout ---
 
     const std::vector<UiElement>& drawn() {
-        if (!presentation_) {
-            const glm::ivec2 size = std::get<1>(GetParam());
-            RunOptions o;
-            o.headless = true;
-            o.width = size.x;
-            o.height = size.y;
-            presentation_ = std::make_unique<WindowPresentation>();
-            std::string error;
-            EXPECT_TRUE(presentation_->open(o, error)) << error;
-        }
-        std::string error;
-        presentation_->keepNextFrame();
-        EXPECT_TRUE(presentation_->drawFrame(error)) << error;
+        if (!presentation_) presentation_ = headlessPresentation(std::get<1>(GetParam()));
+        drawKept(*presentation_);
         // PARKOUR_LAYOUT_PICTURES=folder keeps a picture of each state, to look at.
         if (const char* folder = std::getenv("PARKOUR_LAYOUT_PICTURES")) {
             const auto& [state, size] = GetParam();
             const std::string file = std::string(folder) + "/" + state.name + "_" + std::to_string(size.x) +
                                      "x" + std::to_string(size.y) + ".png";
+            std::string error;
             EXPECT_TRUE(presentation_->screenshot(file, error)) << error;
         }
         return presentation_->drawnInterface();
@@ -288,396 +277,210 @@ private:
 namespace {
 
 using T = InterfaceLayoutTest;
+using Road = std::function<void(T&)>;
+using Taps = std::vector<std::string>;
+
+// A returning player's road: the game launched, a scene opened, its buttons tapped in turn; then the
+// object that must be shown, and a second (or `settle` seconds) for windows to slide in.
+Road opened(const char* scene, Taps taps = {}, const char* shown = nullptr, double settle = 1.0,
+            const Road& before = {}) {
+    return [=](T& t) {
+        T::returning();
+        if (before) before(t);
+        t.launch();
+        t.open(scene);
+        for (const std::string& path : taps)
+            t.tap(path);
+        if (shown) T::expectOn(shown);
+        t.wait(settle);
+    };
+}
+
+// A first launch through the menu's first-run chain, the first `taps` of its buttons pressed.
+Road firstRun(size_t taps, const char* shown) {
+    static const char* const chain[] = {"Canvas/DailyReward/Panel/Box/Claim",
+                                        "Canvas/DailyReward/Panel/RewardPopup/Box/Ok",
+                                        "Canvas/FirstRunOffers/Box/Continue",
+                                        "Canvas/EnterYourName/Box/Save"}; // without a name: the reminder
+    return [=](T& t) {
+        t.launch();
+        t.open("QV_GameMenu");
+        for (size_t i = 0; i < taps; ++i)
+            t.tap(chain[i]);
+        T::expectOn(shown);
+    };
+}
+
+// A player who gave the longest one-word name the field takes.
+void longName(T&) {
+    Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2");
+}
+
+// A mission from its start screen: `run` seconds after START (none: not started), then `then`.
+Road mission(int level, double run, const Road& then = {}) {
+    return [=](T& t) {
+        t.mission(level);
+        if (run > 0.0) {
+            t.tap("Canvas/StartScreen/StartButton");
+            t.wait(run);
+        } else {
+            t.wait(1.0);
+        }
+        if (then) then(t);
+    };
+}
+
+// The mission manager's operation, as its trigger or button calls it; then the ad it shows closed and
+// the panel that follows.
+Road managerThen(const char* op, bool closeAd, const char* shown) {
+    return [=](T& t) {
+        T::call("MissionManager", "QV_GameManger", op);
+        if (closeAd) {
+            t.closeAd();
+            t.wait(1.0);
+        } else {
+            t.step(2);
+        }
+        T::expectOn(shown);
+    };
+}
+
+Road race(double run, const Road& then = {}) {
+    return [=](T& t) {
+        t.raceCourse();
+        if (run > 0.0) t.tap("Canvas/StartScreen/StartButton");
+        t.wait(run > 0.0 ? run : 1.0);
+        if (then) then(t);
+    };
+}
+
+Road raceMenu(Taps taps) {
+    return [=](T& t) {
+        std::string error;
+        ASSERT_TRUE(SceneManager::useBuild("race", error)) << error;
+        t.launch();
+        t.open("RaceMenu");
+        t.wait(1.0);
+        for (const std::string& path : taps)
+            t.tap(path);
+        t.wait(1.5);
+    };
+}
+
+Road runnerLevel(const Road& then = {}) {
+    return [=](T& t) {
+        t.runnerLevel(1);
+        t.wait(1.0);
+        if (then) then(t);
+    };
+}
+
+// The open world, then an operation of its manager (or a panel shown as its trigger shows it).
+Road openWorld(const char* op = nullptr, const char* panel = nullptr, double settle = 0.1) {
+    return [=](T& t) {
+        t.openWorld();
+        if (op) T::call("GameManager", "Zerk_GameManager", op);
+        if (panel) T::show(panel);
+        t.wait(settle);
+    };
+}
 
 const LayoutState kStates[] = {
     // --- the main menu and its pop-ups ---
-    {"MainMenu",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.wait(1.5);
-     }},
-    {"DailyReward",
-     [](T& t) {
-         t.launch();
-         t.open("QV_GameMenu");
-         T::expectOn("Canvas/DailyReward/Panel");
-     }},
-    {"DailyRewardClaimed",
-     [](T& t) {
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/DailyReward/Panel/Box/Claim");
-         T::expectOn("Canvas/DailyReward/Panel/RewardPopup");
-     }},
-    {"FirstRunOffers",
-     [](T& t) {
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/DailyReward/Panel/Box/Claim");
-         t.tap("Canvas/DailyReward/Panel/RewardPopup/Box/Ok");
-         T::expectOn("Canvas/FirstRunOffers");
-     }},
-    {"EnterYourName",
-     [](T& t) {
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/DailyReward/Panel/Box/Claim");
-         t.tap("Canvas/DailyReward/Panel/RewardPopup/Box/Ok");
-         t.tap("Canvas/FirstRunOffers/Box/Continue");
-         t.tap("Canvas/EnterYourName/Box/Save"); // without a name: the reminder shows
-         T::expectOn("Canvas/EnterYourName/Box/PleaseEnterYourName");
-     }},
-    {"LongPlayerName",
-     [](T& t) {
-         T::returning();
-         Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2"); // 20 letters, one word
-         t.launch();
-         t.open("QV_GameMenu");
-         t.wait(1.5);
-     }},
-    {"Settings",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/TopRight/Settings");
-         T::expectOn("Canvas/SettingDialogue");
-         t.wait(1.0);
-     }},
-    {"Store",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/StoreButton");
-         T::expectOn("Canvas/Shop");
-         t.wait(1.0);
-     }},
-    {"RemoveAdsOffer",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/RemoveAds");
-         T::expectOn("Canvas/RemoveAdPanel");
-         t.wait(1.0);
-     }},
-    {"AllCharactersOffer",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/AllCharacters");
-         T::expectOn("Canvas/PlayerPanel");
-         t.wait(1.0);
-     }},
-    {"AllLevelsOffer",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/AllLevels");
-         T::expectOn("Canvas/LevelPanel");
-         t.wait(1.0);
-     }},
-    {"EverythingOffer",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/Everything");
-         T::expectOn("Canvas/EveryThingPanel");
-         t.wait(1.0);
-     }},
-    {"PrizeWheel",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/WheelButton");
-         T::expectOn("Canvas/SpinWheel");
-         t.wait(1.0);
-     }},
-    {"ExitDialogue",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/TopRight/Exit");
-         T::expectOn("Canvas/ExitDialogue");
-         t.wait(1.0);
-     }},
-    {"WatchAdConfirm",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/RemoveAds");
-         t.tap("Canvas/RemoveAdPanel/Box/Watch");
-         T::expectOn("AdsService/ConfirmPanel");
-     }},
-    {"NoAdMessage",
-     [](T& t) {
-         T::returning();
-         t.network(false);
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/Offers/HundredCoins");
-         T::expectOn("AdsService/MessagePanel");
-     }},
-    {"MenuLoading",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_GameMenu");
-         t.tap("Canvas/PlayButton");
-         T::expectOn("Canvas/Loading");
-     }},
+    {"MainMenu", opened("QV_GameMenu", {}, nullptr, 1.5)},
+    {"LongPlayerName", opened("QV_GameMenu", {}, nullptr, 1.5, longName)},
+    {"DailyReward", firstRun(0, "Canvas/DailyReward/Panel")},
+    {"DailyRewardClaimed", firstRun(1, "Canvas/DailyReward/Panel/RewardPopup")},
+    {"FirstRunOffers", firstRun(2, "Canvas/FirstRunOffers")},
+    {"EnterYourName", firstRun(4, "Canvas/EnterYourName/Box/PleaseEnterYourName")},
+    {"Settings", opened("QV_GameMenu", {"Canvas/TopRight/Settings"}, "Canvas/SettingDialogue")},
+    {"Store", opened("QV_GameMenu", {"Canvas/StoreButton"}, "Canvas/Shop")},
+    {"RemoveAdsOffer", opened("QV_GameMenu", {"Canvas/Offers/RemoveAds"}, "Canvas/RemoveAdPanel")},
+    {"AllCharactersOffer", opened("QV_GameMenu", {"Canvas/Offers/AllCharacters"}, "Canvas/PlayerPanel")},
+    {"AllLevelsOffer", opened("QV_GameMenu", {"Canvas/Offers/AllLevels"}, "Canvas/LevelPanel")},
+    {"EverythingOffer", opened("QV_GameMenu", {"Canvas/Offers/Everything"}, "Canvas/EveryThingPanel")},
+    {"PrizeWheel", opened("QV_GameMenu", {"Canvas/WheelButton"}, "Canvas/SpinWheel")},
+    {"ExitDialogue", opened("QV_GameMenu", {"Canvas/TopRight/Exit"}, "Canvas/ExitDialogue")},
+    {"WatchAdConfirm", opened("QV_GameMenu", {"Canvas/Offers/RemoveAds", "Canvas/RemoveAdPanel/Box/Watch"},
+                              "AdsService/ConfirmPanel", 0.0)},
+    {"NoAdMessage", opened("QV_GameMenu", {"Canvas/Offers/HundredCoins"}, "AdsService/MessagePanel", 0.0,
+                           [](T& t) { t.network(false); })},
+    {"MenuLoading", opened("QV_GameMenu", {"Canvas/PlayButton"}, "Canvas/Loading", 0.0)},
 
     // --- the character and bird screens, the mode and level selection ---
-    {"SelectCharacter",
-     [](T& t) {
-         T::returning();
-         Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2");
-         t.launch();
-         t.open("QV_SelectPlayers");
-         t.wait(1.0);
-     }},
-    {"SelectCharacterLocked",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_SelectPlayers");
-         t.tap("Canvas/Selection/Next");
-         t.tap("Canvas/Selection/Next");
-         t.wait(1.0);
-     }},
-    {"Customise",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_SelectPlayers");
-         t.tap("Canvas/Selection/Customise");
-         t.wait(1.0);
-     }},
-    {"SelectBird",
-     [](T& t) {
-         T::returning();
-         Settings::setString(StoredKeys::PlayerName, "MaximilianAlexander2");
-         t.launch();
-         t.open("QV_SelectBirds");
-         t.wait(1.0);
-     }},
-    {"SelectBirdLocked",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_SelectBirds");
-         t.tap("Canvas/Selection/Next");
-         t.wait(1.0);
-     }},
-    {"ModeSelection",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_MissionSelectionData");
-         t.wait(1.0);
-     }},
-    {"LevelGrid",
-     [](T& t) {
-         T::returning();
-         Settings::setInt(StoredKeys::Level, 3);
-         t.launch();
-         t.open("QV_MissionSelectionData");
-         t.tap("Canvas/ModeSelection/Mode1");
-         t.wait(1.0);
-     }},
-    {"RunnerLevelGrid",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_MissionSelectionData");
-         t.tap("Canvas/ModeSelection/Mode3");
-         t.wait(1.0);
-     }},
+    {"SelectCharacter", opened("QV_SelectPlayers", {}, nullptr, 1.0, longName)},
+    {"SelectCharacterLocked", opened("QV_SelectPlayers", {"Canvas/Selection/Next", "Canvas/Selection/Next"})},
+    {"Customise", opened("QV_SelectPlayers", {"Canvas/Selection/Customise"}, "Canvas/Customize")},
+    {"SelectBird", opened("QV_SelectBirds", {}, nullptr, 1.0, longName)},
+    {"SelectBirdLocked", opened("QV_SelectBirds", {"Canvas/Selection/Next"})},
+    {"ModeSelection", opened("QV_MissionSelectionData")},
+    {"LevelGrid", opened("QV_MissionSelectionData", {"Canvas/ModeSelection/Mode1"}, "Canvas/LevelSelection",
+                         1.0, [](T&) { Settings::setInt(StoredKeys::Level, 3); })},
+    {"RunnerLevelGrid", opened("QV_MissionSelectionData", {"Canvas/ModeSelection/Mode3"})},
     {"LoadingAd",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_MissionSelectionData");
-         t.tap("Canvas/ModeSelection/Mode1");
-         t.tap("Canvas/LevelSelection/Levels/1");
-         T::expectOn("AdsService/AdLoading");
-     }},
+     opened("QV_MissionSelectionData", {"Canvas/ModeSelection/Mode1", "Canvas/LevelSelection/Levels/1"},
+            "AdsService/AdLoading", 0.0)},
     {"LevelLoading",
-     [](T& t) {
-         T::returning();
-         t.launch();
-         t.open("QV_MissionSelectionData");
-         t.tap("Canvas/ModeSelection/Mode1");
-         t.tap("Canvas/LevelSelection/Levels/1");
-         T::expectOn("Canvas/Loading");
-     }},
+     opened("QV_MissionSelectionData", {"Canvas/ModeSelection/Mode1", "Canvas/LevelSelection/Levels/1"},
+            "Canvas/Loading", 1.0, [](T& t) { t.network(false); })}, // no ad in between
 
     // --- a mission ---
-    {"MissionStart",
-     [](T& t) {
-         t.mission(1);
-         t.wait(1.0);
-     }},
-    {"MissionRun",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-     }},
-    {"TimedMissionStart",
-     [](T& t) {
-         t.mission(2);
-         t.wait(1.0);
-     }},
-    {"TimedMissionRun",
-     [](T& t) {
-         t.mission(2);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(0.5);
-     }},
-    {"MissionPause",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(4.0); // a hint is up
-         t.tap("Canvas/Mission/PauseButton");
-         t.closeAd();
-         T::expectOn("Canvas/Mission/PauseMenu");
-     }},
-    {"MissionRevive",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         T::show("Canvas/Mission/Revive"); // as a fail zone shows it
-         Time::setTimeScale(0.0f);
-         t.step(2);
-     }},
-    {"MissionFailing",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         T::call("MissionManager", "QV_GameManger", "DoMissionFail");
-         t.step(2);
-         T::expectOn("Canvas/Mission/LoseText");
-     }},
-    {"MissionLost",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         T::call("MissionManager", "QV_GameManger", "DoMissionFail");
-         t.closeAd();
-         t.wait(1.0);
-         T::expectOn("Canvas/Mission/Lose");
-     }},
+    {"MissionStart", mission(1, 0.0)},
+    {"MissionRun", mission(1, 3.0)},
+    {"TimedMissionStart", mission(2, 0.0)},
+    {"TimedMissionRun", mission(2, 0.5)},
+    {"MissionPause", mission(1, 4.0, // a hint is up
+                             [](T& t) {
+                                 t.tap("Canvas/Mission/PauseButton");
+                                 t.closeAd();
+                                 T::expectOn("Canvas/Mission/PauseMenu");
+                             })},
+    {"MissionRevive", mission(1, 3.0,
+                              [](T& t) {
+                                  T::show("Canvas/Mission/Revive"); // as a fail zone shows it
+                                  Time::setTimeScale(0.0f);
+                                  t.step(2);
+                              })},
+    {"MissionFailing", mission(1, 3.0, managerThen("DoMissionFail", false, "Canvas/Mission/LoseText"))},
+    {"MissionLost", mission(1, 3.0, managerThen("DoMissionFail", true, "Canvas/Mission/Lose"))},
     {"MissionComplete",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         T::call("MissionManager", "QV_GameManger", "MissionAccomplishd");
-         t.step(2);
-         T::expectOn("Canvas/Mission/AccomplishText");
-     }},
-    {"MissionReward",
-     [](T& t) {
-         t.mission(1);
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         T::call("MissionManager", "QV_GameManger", "MissionAccomplishd");
-         t.closeAd();
-         t.wait(1.0);
-         T::expectOn("Canvas/Mission/Accomplish");
-     }},
-    {"MissionLoading",
-     [](T& t) {
-         t.mission(1);
-         T::call("MissionManager", "QV_GameManger", "MissionAccomplishd");
-         t.closeAd();
-         t.wait(1.0);
-         t.tap("Canvas/Mission/Accomplish/Box/Next");
-         t.step(2);
-     }},
+     mission(1, 3.0, managerThen("MissionAccomplishd", false, "Canvas/Mission/AccomplishText"))},
+    {"MissionReward", mission(1, 3.0, managerThen("MissionAccomplishd", true, "Canvas/Mission/Accomplish"))},
+    {"MissionLoading", mission(1, 0.0,
+                               [](T& t) {
+                                   managerThen("MissionAccomplishd", true, "Canvas/Mission/Accomplish")(t);
+                                   t.tap("Canvas/Mission/Accomplish/Box/Next");
+                               })},
 
     // --- the race ---
-    {"RaceStart",
-     [](T& t) {
-         t.raceCourse();
-         t.wait(1.0);
-     }},
-    {"RaceRun",
-     [](T& t) {
-         t.raceCourse();
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-     }},
-    {"RacePause",
-     [](T& t) {
-         t.raceCourse();
-         t.tap("Canvas/StartScreen/StartButton");
-         t.wait(3.0);
-         t.key("Escape");
-         t.wait(1.0);
-     }},
+    {"RaceStart", race(0.0)},
+    {"RaceRun", race(3.0)},
+    {"RacePause", race(3.0,
+                       [](T& t) {
+                           t.key("Escape");
+                           t.wait(1.0);
+                       })},
     {"RaceEndFirst", [](T& t) { t.raceEnd(1); }},
     {"RaceEndFourth", [](T& t) { t.raceEnd(4); }},
-    {"RaceMenu",
-     [](T& t) {
-         std::string error;
-         ASSERT_TRUE(SceneManager::useBuild("race", error)) << error;
-         t.launch();
-         t.open("RaceMenu");
-         t.wait(1.0);
-     }},
-
-    {"RaceRoster",
-     [](T& t) {
-         std::string error;
-         ASSERT_TRUE(SceneManager::useBuild("race", error)) << error;
-         t.launch();
-         t.open("RaceMenu");
-         t.wait(1.0);
-         t.tap("Canvas/MainWindow/Characters");
-         t.wait(1.5);
-     }},
+    {"RaceMenu", raceMenu({})},
+    {"RaceRoster", raceMenu({"Canvas/MainWindow/Characters"})},
 
     // --- a runner level ---
-    {"RunnerLevelRun",
-     [](T& t) {
-         t.runnerLevel(1);
-         t.wait(1.0);
-     }},
-    {"RunnerLevelComplete",
-     [](T& t) {
-         t.runnerLevel(1);
-         t.wait(1.0);
+    {"RunnerLevelRun", runnerLevel()},
+    {"RunnerLevelComplete", runnerLevel([](T& t) {
          T::call("GameManager", "QV_GameManger", "MissionAccomplishd");
          T::show("Canvas/FinishBanner"); // as the finish line shows it
          t.step(2);
-     }},
-    {"RunnerLevelReward",
-     [](T& t) {
-         t.runnerLevel(1);
-         t.wait(1.0);
+     })},
+    {"RunnerLevelReward", runnerLevel([](T& t) {
          T::call("GameManager", "QV_GameManger", "MissionAccomplishd");
          t.closeAd();
          t.wait(1.0);
          T::expectOn("Canvas/MissionAccomplish");
-     }},
+     })},
 
     // --- the open world ---
-    {"OpenWorld", [](T& t) { t.openWorld(); }},
+    {"OpenWorld", openWorld()},
     {"OpenWorldAdCountdown",
      [](T& t) {
          t.openWorld();
@@ -692,36 +495,16 @@ const LayoutState kStates[] = {
          t.closeAd();
          T::expectOn("Canvas/PausePannel");
      }},
-    {"OpenWorldRevive",
-     [](T& t) {
-         t.openWorld();
-         T::call("GameManager", "Zerk_GameManager", "Revive");
-         t.step(2);
-     }},
-    {"OpenWorldFailed",
-     [](T& t) {
-         t.openWorld();
-         T::call("GameManager", "Zerk_GameManager", "MissionFailed");
-         t.wait(4.0);
-     }},
+    {"OpenWorldRevive", openWorld("Revive")},
+    {"OpenWorldFailed", openWorld("MissionFailed", nullptr, 4.0)},
     {"OpenWorldMissionsOffer",
      [](T& t) {
          t.openWorld();
          t.tap("Canvas/HUD/Missions");
          T::expectOn("Canvas/AskMoveLevel");
      }},
-    {"OpenWorldChangeCharacter",
-     [](T& t) {
-         t.openWorld();
-         T::show("Canvas/ChangePanel"); // as a change point shows it
-         t.step(2);
-     }},
-    {"OpenWorldLettersFound",
-     [](T& t) {
-         t.openWorld();
-         T::show("Canvas/AskPanel");
-         t.step(2);
-     }},
+    {"OpenWorldChangeCharacter", openWorld(nullptr, "Canvas/ChangePanel")}, // as a change point shows it
+    {"OpenWorldLettersFound", openWorld(nullptr, "Canvas/AskPanel")},
 };
 
 void PrintTo(const LayoutState& state, std::ostream* out) {

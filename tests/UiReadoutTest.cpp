@@ -1,13 +1,12 @@
 // The readout of the drawn interface: what the last frame drew, element by element, in window pixels.
 #include "EngineFixture.h"
+#include "HeadlessPresentation.h"
 #include "ScopedEnv.h"
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/BannerView.h"
 #include "engine/ads/MobileAds.h"
-#include "engine/app/RunOptions.h"
 #include "engine/app/Runner.h"
-#include "engine/app/WindowPresentation.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,19 +39,12 @@ protected:
     void open(glm::ivec2 size) {
         presentation_.reset();
         Input::setScreenSize(size.x, size.y);
-        RunOptions o;
-        o.headless = true;
-        o.width = size.x;
-        o.height = size.y;
-        presentation_ = std::make_unique<WindowPresentation>();
-        std::string error;
-        ASSERT_TRUE(presentation_->open(o, error)) << error;
+        presentation_ = headlessPresentation(size);
         SceneManager::loadSceneNow("UiReadout");
         frames(1);
     }
     const std::vector<UiElement>& draw() {
-        std::string error;
-        EXPECT_TRUE(presentation_->drawFrame(error)) << error;
+        drawKept(*presentation_);
         return presentation_->drawnInterface();
     }
     static const UiElement* find(const std::vector<UiElement>& drawn, const std::string& path) {
