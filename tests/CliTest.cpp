@@ -190,8 +190,12 @@ TEST(Cli, NamedPipesInPlaceOfDataFilesAreSkipped) {
     const char* files[] = {"settings.db", "ads-network.json", "remote-config.json", "analytics.jsonl"};
     for (const char* f : files)
         ASSERT_EQ(mkfifo((data / f).c_str(), 0644), 0) << f;
-    const Result r =
-        runParkour("--headless --seconds 12 --print-state --data-dir " + data.string(), PARKOUR_ASSETS_DIR);
+    const TempFolder scripts("cli-script");
+    writeFile(scripts / "script.json",
+              R"({"steps": [{"at": 10.4, "press": "AdOverlay/Close"}]})"); // the app-open ad
+    const Result r = runParkour("--headless --seconds 16 --print-state --data-dir " + data.string() +
+                                    " --script " + (scripts / "script.json").string(),
+                                PARKOUR_ASSETS_DIR);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(lastJsonLine(r.out)["scene"], "QV_GameMenu");
     for (const char* f : files) {

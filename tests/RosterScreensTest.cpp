@@ -272,6 +272,25 @@ TEST_F(RosterScreensTest, VideoUnlockGrantsTheEntryItWasOfferedFor) {
     expectLocked(false);
 }
 
+// Refusing the video unlock of an entry and then watching the main menu's 100-coin ad pays the coins
+// only: the refused offer's grant went with the refusal.
+TEST_F(RosterScreensTest, ARefusedVideoUnlockIsNotGrantedByTheNextAd) {
+    returningPlayer(); // the menu opens plainly
+    withAds();
+    open("QV_SelectPlayers", 3.5);
+    players().UpdatePlayer(4);
+    press(kSel + "BuyVideo");
+    ASSERT_TRUE(on("AdsService/ConfirmPanel"));
+    press("AdsService/ConfirmPanel/Box/No");
+    open("QV_GameMenu", 0.5);
+    const int coins = QV_HiddenData::instance.Coins();
+    press("Canvas/Offers/HundredCoins");
+    ASSERT_TRUE(on("AdsService/ConfirmPanel"));
+    acceptAndWatch();
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), coins + 100);
+    EXPECT_FALSE(purchased(StoredKeys::UnlockedPlayer(4)));
+}
+
 // Without a rewarded ad an interstitial is shown and the entry unlocked at once; without either the
 // no-ad message shows and nothing is granted.
 TEST_F(RosterScreensTest, VideoUnlockFallsBackToAnInterstitialOrTheNoAdMessage) {
