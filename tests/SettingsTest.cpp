@@ -457,7 +457,7 @@ TEST_F(SettingsTest, AReadErrorAtStartIsNotDamage) {
             EXPECT_FALSE(saving) << "the integrity check's read";
         }
         Settings::close();
-        ASSERT_EQ(readBytes(file), before);
+        ASSERT_TRUE(readBytes(file) == before) << "the file was changed";
     }
     EXPECT_GT(unsavedRuns, 4);
     ASSERT_TRUE(Settings::open(file));

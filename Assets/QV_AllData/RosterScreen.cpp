@@ -229,6 +229,7 @@ void RosterScreen::buyPlayer() {
         return;
     }
     QV_HiddenData& profile = QV_HiddenData::instance;
+    Settings::Transaction purchase; // the price and the entry reach the store together
     if (p->UnlockThroughCoins) {
         if (profile.Coins() >= p->CoinsPrice) {
             profile.addCoins(-p->CoinsPrice);
@@ -291,6 +292,7 @@ void RosterScreen::grantVideo(const engine::Ref<RosterScreen>& screen, int index
 }
 
 void RosterScreen::unlockAllPlayers() {
+    Settings::Transaction unlocks;
     for (const PlayerAttributes& p : Players)
         Settings::setString(unlockKey(p.playerID), kPurchased);
     InitialPlayerInformation();
