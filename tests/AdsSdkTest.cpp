@@ -7,7 +7,7 @@
 #include "engine/ads/MobileAds.h"
 #include "engine/ads/RewardedAd.h"
 #include "engine/analytics/App.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
