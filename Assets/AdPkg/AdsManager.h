@@ -83,7 +83,8 @@ public:
     void ShowRewardedAD(engine::Component* owner, std::function<void()> adCallback);
     void ConFirmVideoAd();
     void CloseConfirmPanel();
-    // Subscribes the grant and shows the rewarded ad at once, without panel or pause.
+    // Subscribes the grant and shows the rewarded ad at once, without panel or pause; without an ad to
+    // show the offer fails at once (its grant is dropped).
     void ShowRewardedDirect(std::function<void()> adCallback);
     void ShowRewardedDirect(engine::Component* owner, std::function<void()> adCallback);
 

@@ -333,20 +333,20 @@ void failTransaction(Store& s, const std::string& what) {
 // when the change could not be made.
 bool step(Store& s, sqlite3_stmt* st, const char* what, std::string_view key) {
     const bool batched = s.transactionDepth > 0;
-    const std::string change = std::string(what) + " \"" + std::string(key) + "\"";
+    const auto change = [&] { return std::string(what) + " \"" + std::string(key) + "\""; };
     if (batched && !s.transactionBegun && !s.transactionFailed) {
         if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
             s.transactionBegun = true;
         else
-            failTransaction(s, change);
+            failTransaction(s, change());
     }
     bool done = false;
     if (!batched || s.transactionBegun) {
         done = sqlite3_step(st) == SQLITE_DONE;
         if (!done && batched)
-            failTransaction(s, change);
+            failTransaction(s, change());
         else if (!done)
-            Log::error("Settings: cannot " + change + " in " + s.file.string() + " (" + lastError(s.db) +
+            Log::error("Settings: cannot " + change() + " in " + s.file.string() + " (" + lastError(s.db) +
                        "); the change holds for this run but is NOT saved");
     }
     sqlite3_reset(st);
