@@ -149,6 +149,58 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndHoldsActivation) {
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
 }
 
+// An engine that ends while a scene is built and held back tears that scene down with the others,
+// whether or not the game still holds the load: its behaviours never outlive the world.
+TEST_F(SceneTest, AnEngineEndingDuringAHeldLoadTearsTheHeldSceneDown) {
+    for (const bool gameHoldsTheLoad : {false, true}) {
+        SCOPED_TRACE(gameHoldsTheLoad);
+        startEngine();
+        SceneManager::setBuildList({"Alpha", "Beta"});
+        SceneManager::loadSceneNow("Alpha");
+        auto load = SceneManager::loadSceneAsync("Beta");
+        load->allowSceneActivation = false;
+        frames(3);
+        ASSERT_FLOAT_EQ(load->progress(), 0.9f);
+        if (!gameHoldsTheLoad) load.reset();
+        engine_.reset();
+        EXPECT_FALSE(load && load->isDone());
+        load.reset(); // after the engine: nothing of the scene is left to reach for it
+    }
+}
+
+// A run that ends while the loading screen holds the next scene ends normally: paused, then Menu or
+// Restart, in the runner levels and in the mission scene.
+TEST_F(SceneTest, ARunEndingInTheLoadingScreenEndsNormally) {
+    struct Road {
+        const char* scene;
+        const char* pause;
+        const char* leave;
+    };
+    const Road roads[] = {
+        {"Zerido Vororid Scene", "Canvas/HUD/Pause", "Canvas/PauseMenu/Box/Menu"},
+        {"QV_PlayGame", "Canvas/Mission/PauseButton", "Canvas/Mission/PauseMenu/Box/Restart"},
+        {"QV_PlayGame", "Canvas/Mission/PauseButton", "Canvas/Mission/PauseMenu/Box/Menu"},
+    };
+    const ScopedEnv assets("PARKOUR_ASSETS", PARKOUR_ASSETS_DIR);
+    for (const Road& r : roads) {
+        SCOPED_TRACE(std::string(r.scene) + " " + r.leave);
+        const TempFolder data("held-load");
+        const auto script = data.path() / "leave.json";
+        std::ofstream(script) << nlohmann::json{{"steps",
+                                                 {{{"at", 1.0}, {"press", r.pause}},
+                                                  {{"at", 1.5}, {"press", r.leave}},
+                                                  {{"at", 1.55}, {"stop", true}}}}}
+                                     .dump();
+        std::ostringstream out, err;
+        const int status = Runner::run({"--headless", "--scene", r.scene, "--seconds", "12", "--script",
+                                        script.string(), "--data-dir", data.string(), "--print-state"},
+                                       out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        EXPECT_NE(out.str().find("\"scene\":\"" + std::string(r.scene) + "\""), std::string::npos)
+            << out.str();
+    }
+}
+
 TEST_F(SceneTest, LoadDuringAFrameHappensAtItsEnd) {
     SceneManager::loadSceneNow("Alpha");
     Object::create("loader")->addComponent<Loader>();

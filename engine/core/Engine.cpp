@@ -99,7 +99,9 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 Engine::~Engine() {
-    // Every object goes first, while every system it may call on the way out is still there.
+    // Every object goes first, while every system it may call on the way out is still there: those of
+    // a scene loaded but not yet activated too.
+    scenes_->abandonLoads();
     world_->clear();
     world_->onSceneUnloading = nullptr;
     scenes_->loaded.remove(navigation_.get(), &Navigation::sceneLoaded);

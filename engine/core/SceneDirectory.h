@@ -33,6 +33,9 @@ public:
     // At the end of a frame: a load asked for during the frame happens; asynchronous loads advance.
     void endOfFrame();
     void sceneUnloading(Scene& scene);
+    // Gives up every load under way, so that a scene built and held back is torn down while the world
+    // its objects reach for still stands (a run may end during a load).
+    void abandonLoads();
 };
 
 } // namespace engine
