@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/FieldChecks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFactory.h"
 
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(MeshCollider);
+ENGINE_COMPONENT_LIMITED(MeshCollider, "colliders", SceneLimits::kMaxColliders);
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
 
-ENGINE_COMPONENT(SphereCollider);
+ENGINE_COMPONENT_LIMITED(SphereCollider, "colliders", SceneLimits::kMaxColliders);
 
 void SphereCollider::setRadius(float radius) {
     radius = std::max(radius, 0.0f);

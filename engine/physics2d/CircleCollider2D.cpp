@@ -2,13 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-ENGINE_COMPONENT(CircleCollider2D);
+ENGINE_COMPONENT_LIMITED(CircleCollider2D, "colliders", SceneLimits::kMaxColliders);
 
 void CircleCollider2D::setRadius(float radius) {
     radius_ = std::max(0.0f, radius);
