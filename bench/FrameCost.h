@@ -1,7 +1,7 @@
 #pragma once
 // The frame-cost measure that the whole-scene benchmarks share: the process CPU time of a run of frames
 // at 1/60 s, taken alternately on an empty engine and on the scene's, and the median over iterations.
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

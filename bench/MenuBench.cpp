@@ -1,13 +1,13 @@
 #include "QV_AllData/StoredKeys.h"
 #include "engine/ads/AdNetwork.h"
+#include "engine/app/Engine.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/WindowPresentation.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "QV_AllData/StoredKeys.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"

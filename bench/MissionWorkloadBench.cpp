@@ -12,7 +12,7 @@
 // the CPU time per frame of the workload minus that of an empty scene, measured alternately, median
 // over the iterations (us_per_frame_min the least).
 #include "FrameCost.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

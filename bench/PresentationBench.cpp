@@ -1,13 +1,13 @@
+#include "engine/app/Engine.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/WindowPresentation.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include "Scripts/Enemy.h"
 #include "Scripts/PlayerScript.h"
 #include "Tovin_Characters/GameManager.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
+#include "engine/geometry/MeshFactory.h"
+#include "engine/platform/GL.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GL.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>

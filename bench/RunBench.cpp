@@ -1,6 +1,6 @@
 #include "engine/ads/AdNetwork.h"
+#include "engine/app/Engine.h"
 #include "engine/app/Runner.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <benchmark/benchmark.h>

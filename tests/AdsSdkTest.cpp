@@ -6,7 +6,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/MobileAds.h"
 #include "engine/ads/RewardedAd.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 

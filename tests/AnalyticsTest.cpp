@@ -1,7 +1,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/App.h"
 #include "engine/analytics/RemoteConfig.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 

@@ -1,7 +1,7 @@
+#include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include "ScopedEnv.h"

@@ -1,5 +1,5 @@
 #include "engine/input/Input.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>

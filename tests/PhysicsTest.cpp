@@ -5,13 +5,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/geometry/Model.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <array>
 #include <cstdio>
@@ -484,6 +487,32 @@ TEST_F(PhysicsTest, DebugPictureShowsCollidersAndRecentRays) {
     lines.clear();
     physics.debugLines(lines); // the rays were drawn once
     EXPECT_EQ(colourCount(lines, white), 0);
+}
+
+// A mesh collider without a named mesh takes the shape its object shows: a built-in shape, or the model
+// given to its renderer.
+TEST_F(PhysicsTest, MeshCollidersTakeTheShapeTheirObjectShows) {
+    Model raised;
+    raised.parts.push_back({"Block", -1, Primitive::Box, {0, 3, 0}});
+    struct Case {
+        const char* what;
+        bool custom;
+        float top; // where a ray from above meets the collider
+    };
+    const Case cases[] = {{"a built-in box", false, 0.5f}, {"a given model", true, 3.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* o = Object::create(c.what);
+        auto* shown = o->addComponent<MeshRenderer>();
+        if (c.custom) shown->setModel(raised);
+        o->addComponent<MeshCollider>();
+        frames(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        Object::destroy(o);
+        frames(1);
+    }
 }
 
 // Friction is the average of the two materials, and a material swapped at run time grips from the next

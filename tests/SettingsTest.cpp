@@ -2,7 +2,7 @@
 #include "FileModesBind.h"
 #include "MainMenuFixture.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/CallbackWorker.h"
-#include "engine/core/Engine.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 
 #include <array>
 #include <cstdint>
@@ -178,7 +178,7 @@ size_t indexOf(AdFormat format) {
 } // namespace
 
 AdsSdk& AdsSdk::current() {
-    return Engine::current().ads();
+    return Systems::get<AdsSdk>();
 }
 
 void AdNetwork::configure(const std::filesystem::path& dataDir) {

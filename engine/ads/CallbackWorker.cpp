@@ -1,8 +1,8 @@
 #include "engine/ads/CallbackWorker.h"
 
 #include "engine/ads/ServiceClock.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +16,7 @@ namespace {
 constexpr double kLongestWaitSeconds = 3600.0;
 
 ServiceClock& serviceClock() {
-    return Engine::current().serviceClock();
+    return Systems::get<ServiceClock>();
 }
 } // namespace
 

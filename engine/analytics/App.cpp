@@ -1,7 +1,7 @@
 #include "engine/analytics/App.h"
 
 #include "engine/analytics/AnalyticsService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Systems.h"
 
 #include <mutex>
 
@@ -14,7 +14,7 @@ AnalyticsService& state() {
 } // namespace
 
 AnalyticsService& AnalyticsService::current() {
-    return Engine::current().analytics();
+    return Systems::get<AnalyticsService>();
 }
 
 App& App::defaultInstance() {

@@ -4,13 +4,12 @@
 #include "engine/anim/LimbSolver.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
+#include "engine/core/DrivenValue.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,22 +29,25 @@ glm::quat vecQuat(const glm::vec4& v) {
     return glm::quat(v.w, v.x, v.y, v.z);
 }
 
-Component* channelComponent(Object& o, AnimChannel ch) {
+// The name of the component value a channel drives (registered by the user interface); empty for the
+// transform's channels.
+std::string_view drivenName(AnimChannel ch) {
     switch (ch) {
     case AnimChannel::AnchoredPosition:
+        return "AnchoredPosition";
     case AnimChannel::SizeDelta:
-        return o.getComponent<RectTransform>();
+        return "SizeDelta";
     case AnimChannel::Alpha:
-        return o.getComponent<Graphic>();
+        return "Alpha";
     default:
-        return nullptr;
+        return {};
     }
 }
 bool needsComponent(AnimChannel ch) {
-    return ch == AnimChannel::AnchoredPosition || ch == AnimChannel::SizeDelta || ch == AnimChannel::Alpha;
+    return !drivenName(ch).empty();
 }
 
-glm::vec4 readValue(Object& o, Component* c, AnimChannel ch) {
+glm::vec4 readValue(Object& o, Component* c, const DrivenValue* value, AnimChannel ch) {
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
@@ -55,18 +57,16 @@ glm::vec4 readValue(Object& o, Component* c, AnimChannel ch) {
     case AnimChannel::Scale:
         return glm::vec4(t.localScale, 0.0f);
     case AnimChannel::AnchoredPosition:
-        return glm::vec4(static_cast<RectTransform*>(c)->anchoredPosition, 0.0f, 0.0f);
     case AnimChannel::SizeDelta:
-        return glm::vec4(static_cast<RectTransform*>(c)->sizeDelta, 0.0f, 0.0f);
     case AnimChannel::Alpha:
-        return glm::vec4(static_cast<Graphic*>(c)->color.a, 0.0f, 0.0f, 0.0f);
+        return value->read(*c);
     case AnimChannel::GroupAlpha:
         return glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
     }
     return glm::vec4(0.0f);
 }
 
-void writeValue(Object& o, Component* c, AnimChannel ch, const glm::vec4& v) {
+void writeValue(Object& o, Component* c, const DrivenValue* value, AnimChannel ch, const glm::vec4& v) {
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
@@ -79,13 +79,9 @@ void writeValue(Object& o, Component* c, AnimChannel ch, const glm::vec4& v) {
         t.localScale = glm::vec3(v);
         break;
     case AnimChannel::AnchoredPosition:
-        static_cast<RectTransform*>(c)->anchoredPosition = glm::vec2(v);
-        break;
     case AnimChannel::SizeDelta:
-        static_cast<RectTransform*>(c)->sizeDelta = glm::vec2(v);
-        break;
     case AnimChannel::Alpha:
-        static_cast<Graphic*>(c)->color.a = v.x;
+        value->write(*c, v);
         break;
     case AnimChannel::GroupAlpha:
         break; // written graphic by graphic (writePose)
@@ -136,14 +132,14 @@ void Animator::fields(Fields& f) {
 }
 
 void Animator::onEnable() {
-    Engine::current().animation().add(this);
+    Systems::get<AnimationSystem>().add(this);
     // Switched off and on again: the controller starts afresh, as a new one would.
     if (enabledBefore_ && controller_) use(controller_);
     enabledBefore_ = true;
 }
 
 void Animator::onDisable() {
-    Engine::current().animation().remove(this);
+    Systems::get<AnimationSystem>().remove(this);
 }
 
 void Animator::setController(const AnimatorControllerRef& ref) {
@@ -155,7 +151,7 @@ bool Animator::setController(const std::string& path) {
     try {
         AnimatorControllerRef ref;
         ref.path = path;
-        ref.controller = Engine::current().animation().controller(path);
+        ref.controller = Systems::get<AnimationSystem>().controller(path);
         setController(ref);
         return true;
     } catch (const SceneError& e) {
@@ -170,9 +166,9 @@ void Animator::use(std::shared_ptr<const AnimatorController> next) {
         Target& t = targets_[i];
         Object* o = t.object.get();
         const AnimChannel ch = controller_->bindings()[i].channel;
-        if (o && (!needsComponent(ch) || t.component)) writeValue(*o, t.component.get(), ch, t.rest);
-        for (auto& [g, alpha] : t.group)
-            if (auto* graphic = static_cast<Graphic*>(g.get())) graphic->color.a = alpha;
+        if (o && (!needsComponent(ch) || t.component)) writeValue(*o, t.component.get(), t.value, ch, t.rest);
+        for (Faded& f : t.group)
+            if (Component* c = f.component.get()) f.alpha->write(*c, glm::vec4(f.rest, 0.0f, 0.0f, 0.0f));
     }
     std::vector<Param> values;
     if (next) {
@@ -221,25 +217,30 @@ void Animator::bind() {
     bound_ = true;
     targets_.clear();
     const auto& bindings = controller_->bindings();
-    auto restOf = [this](Object& o, Component* c, AnimChannel ch) {
+    auto restOf = [this](Object& o, Component* c, const DrivenValue* value, AnimChannel ch) {
         for (auto& r : rests_)
             if (r.object.get() == &o && r.channel == static_cast<int>(ch)) return r.value;
-        const glm::vec4 v = readValue(o, c, ch);
+        const glm::vec4 v = readValue(o, c, value, ch);
         rests_.push_back({Ref<Object>(&o), static_cast<int>(ch), v});
         return v;
     };
     for (const auto& b : bindings) {
         Target t;
         if (Object* o = resolve(b.path)) {
-            Component* c = channelComponent(*o, b.channel);
+            Component* c = nullptr;
+            const DrivenValue* value =
+                needsComponent(b.channel) ? DrivenValue::on(*o, drivenName(b.channel), c) : nullptr;
             if (!needsComponent(b.channel) || c) {
                 t.object.reset(o);
                 t.component.reset(c);
-                t.rest = restOf(*o, c, b.channel);
+                t.value = value;
+                t.rest = restOf(*o, c, value, b.channel);
             }
             if (b.channel == AnimChannel::GroupAlpha)
-                for (Graphic* g : o->getComponentsInChildren<Graphic>(true))
-                    t.group.emplace_back(Ref<Component>(g), restOf(g->object(), g, AnimChannel::Alpha).x);
+                for (Component* g : o->getComponentsInChildren<Component>(true))
+                    if (const DrivenValue* alpha = DrivenValue::of(*g, "Alpha"))
+                        t.group.push_back(
+                            {Ref<Component>(g), alpha, restOf(g->object(), g, alpha, AnimChannel::Alpha).x});
         }
         if (!t.object && b.channel == AnimChannel::Rotation) t.rest = quatVec(glm::quat(1, 0, 0, 0));
         if (!t.object && channelMultiplies(b.channel)) t.rest = glm::vec4(1.0f);
@@ -273,7 +274,7 @@ void Animator::bind() {
                 turned || (targets_[b].object.get() == bone && bindings[b].channel == AnimChannel::Rotation);
         if (!turned)
             looseBones_.push_back(
-                {Ref<Object>(bone), vecQuat(restOf(*bone, nullptr, AnimChannel::Rotation))});
+                {Ref<Object>(bone), vecQuat(restOf(*bone, nullptr, nullptr, AnimChannel::Rotation))});
     }
     pose_.assign(bindings.size(), glm::vec4(0.0f));
     for (auto& lp : layerPose_)
@@ -621,9 +622,10 @@ void Animator::writePose() {
         if (!o) continue;
         Component* c = t.component.get();
         if (needsComponent(bindings[b].channel) && !c) continue;
-        writeValue(*o, c, bindings[b].channel, pose_[b]);
-        for (auto& [g, alpha] : t.group)
-            if (auto* graphic = static_cast<Graphic*>(g.get())) graphic->color.a = alpha * pose_[b].x;
+        writeValue(*o, c, t.value, bindings[b].channel, pose_[b]);
+        for (Faded& f : t.group)
+            if (Component* g = f.component.get())
+                f.alpha->write(*g, glm::vec4(f.rest * pose_[b].x, 0.0f, 0.0f, 0.0f));
     }
     for (auto& loose : looseBones_)
         if (Object* bone = loose.bone.get()) bone->transform().localRotation = loose.rotation;

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Object;
+struct DrivenValue;
 class Transform;
 
 // Plays a controller's state machines on its object and the objects below it (the bones of a character
@@ -138,11 +139,17 @@ private:
         bool fromSnapshot = false; // fading from a frozen pose (an interrupted fade)
         float weight = 1.0f;
     };
+    struct Faded {
+        Ref<Component> component;
+        const DrivenValue* alpha = nullptr;
+        float rest = 1.0f; // its own alpha
+    };
     struct Target {
         Ref<Object> object;
-        Ref<Component> component; // the rect transform or graphic of its channel
+        Ref<Component> component;           // the component with its channel's value (a rect transform's
+        const DrivenValue* value = nullptr; // position or size, a graphic's alpha)
         glm::vec4 rest{0.0f};
-        std::vector<std::pair<Ref<Component>, float>> group; // a group alpha's graphics and their own alphas
+        std::vector<Faded> group; // a group alpha's graphics
     };
     struct Goal {
         glm::vec3 position{0.0f};

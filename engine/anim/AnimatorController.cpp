@@ -2,8 +2,8 @@
 
 #include "engine/anim/AnimationClipSet.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Systems.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -367,7 +367,7 @@ void read(Fields& f, const json& j, AnimatorControllerRef& v) {
     if (!j.is_string()) f.fail("expected a controller file path, found " + j.dump());
     v.path = j.get<std::string>();
     try {
-        v.controller = Engine::current().animation().controller(v.path);
+        v.controller = Systems::get<AnimationSystem>().controller(v.path);
     } catch (const SceneError& e) {
         f.fail(e.what());
     }

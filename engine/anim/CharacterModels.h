@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/core/EnumNames.h"
-#include "engine/render/Model.h"
+#include "engine/geometry/Model.h"
 
 #include <string>
 

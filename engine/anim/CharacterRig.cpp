@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/core/Systems.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -52,11 +52,11 @@ void CharacterRig::awake() {
 }
 
 void CharacterRig::onEnable() {
-    Engine::current().animation().add(this);
+    Systems::get<AnimationSystem>().add(this);
 }
 
 void CharacterRig::onDisable() {
-    Engine::current().animation().remove(this);
+    Systems::get<AnimationSystem>().remove(this);
 }
 
 void CharacterRig::build() {

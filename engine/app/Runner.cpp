@@ -2,10 +2,10 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/analytics/App.h"
+#include "engine/app/Engine.h"
 #include "engine/app/Presentation.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/RegularFile.h"

@@ -1,8 +1,8 @@
 #include "engine/app/WindowPresentation.h"
 
+#include "engine/app/Engine.h"
 #include "engine/app/RunOptions.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/AudioState.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -22,7 +22,7 @@ constexpr int kMostChannels = 256;
 using Channel = AudioState::Channel;
 
 AudioState& au() {
-    return Engine::current().audio();
+    return Systems::get<AudioState>();
 }
 
 bool tryOpen() {

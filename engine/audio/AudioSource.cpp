@@ -6,6 +6,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 ENGINE_COMPONENT(AudioSource);

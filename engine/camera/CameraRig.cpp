@@ -2,10 +2,12 @@
 
 #include "engine/camera/CameraRigs.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/Systems.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -68,11 +70,11 @@ void CameraRig::fields(Fields& f) {
 
 void CameraRig::onEnable() {
     previousValid_ = false; // a rig that comes alive cuts to its target
-    liveSince_ = Engine::current().cameraRigs().add(this);
+    liveSince_ = Systems::get<CameraRigs>().add(this);
 }
 
 void CameraRig::onDisable() {
-    Engine::current().cameraRigs().remove(this);
+    Systems::get<CameraRigs>().remove(this);
 }
 
 void CameraRig::forceCameraPosition(const glm::vec3& position, const glm::quat& rotation) {

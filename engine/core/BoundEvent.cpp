@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/core/Device.h"
 
 #include "engine/core/DeviceState.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 DeviceState& device() {
-    return Engine::current().device();
+    return Systems::get<DeviceState>();
 }
 
 int memInfoMB() {
@@ -110,7 +110,7 @@ void Device::setOpenUrlEnabled(bool enabled) {
 }
 
 void Device::quit() {
-    if (Engine* e = Engine::currentOrNull()) e->device().quit = true;
+    if (DeviceState* d = Systems::find<DeviceState>()) d->quit = true;
 }
 
 bool Device::quitRequested() {

@@ -3,8 +3,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -34,6 +36,15 @@ void LoadContext::fail(const std::string& what) const {
 void Fields::fail(const std::string& what) const {
     if (context_) context_->fail(what);
     throw SceneError(what);
+}
+
+const json* Fields::member(const char* name) const {
+    auto it = json_.find(name);
+    return it == json_.end() ? nullptr : &*it;
+}
+
+json& Fields::slot(const char* name) {
+    return json_[name];
 }
 
 bool RefPath::parse(const std::string& text, RefPath& out) {
@@ -181,6 +192,51 @@ int readEnum(Fields& f, const json& j, const std::string_view* names, int count)
     }
     if (j.is_number_unsigned() && j.get<uint64_t>() < static_cast<uint64_t>(count)) return j.get<int>();
     f.fail("expected a value name, found " + j.dump());
+}
+
+void writeEnum(json& j, int value, const std::string_view* names, int count) {
+    if (value >= 0 && value < count)
+        j = std::string(names[value]);
+    else
+        j = value;
+}
+
+size_t listSize(Fields& f, const json& j) {
+    if (!j.is_array()) f.fail("expected a list");
+    return j.size();
+}
+
+const json& listElement(const json& j, size_t index) {
+    return j[index];
+}
+
+void startList(json& j) {
+    j = json::array();
+}
+
+json& appendElement(json& j) {
+    j.push_back(nullptr);
+    return j.back();
+}
+
+void readRecord(Fields& f, const json& j, const std::function<void(Fields&)>& visit) {
+    if (!j.is_object()) f.fail("expected a record (an object of fields)");
+    json copy = j;
+    Fields nested(Fields::Mode::Read, copy, f.context());
+    visit(nested);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(nested.visited().begin(), nested.visited().end(), it.key()) == nested.visited().end())
+            f.fail("unknown field \"" + it.key() + "\" in the record");
+}
+
+void writeRecord(Fields& f, json& j, const std::function<void(Fields&)>& visit) {
+    j = json::object();
+    Fields nested(Fields::Mode::Write, j, f.context());
+    visit(nested);
+}
+
+void writeRef(json& j, const Object* object) {
+    j = object ? json(refPathOf(object)) : json(nullptr);
 }
 
 void readRef(Fields& f, const json& j, std::function<std::string(Object*, const std::string&)> assign) {

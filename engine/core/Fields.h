@@ -5,9 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
-#include <algorithm>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -52,6 +51,7 @@ struct LoadContext {
 class Fields {
 public:
     enum class Mode { Read, Write };
+    // Reads from or writes to the fields of `json` (an object).
     Fields(Mode mode, nlohmann::json& json, LoadContext* context)
         : mode_(mode), json_(json), context_(context) {}
 
@@ -63,6 +63,10 @@ public:
     template <class T> void operator()(const char* name, T& value);
 
     [[noreturn]] void fail(const std::string& what) const;
+
+    // One field's value: read, null when the object lacks it; written, made when missing.
+    const nlohmann::json* member(const char* name) const;
+    nlohmann::json& slot(const char* name);
 
 private:
     Mode mode_;
@@ -116,6 +120,20 @@ void write(nlohmann::json& j, const glm::vec4& v);
 void write(nlohmann::json& j, const glm::quat& v);
 void write(nlohmann::json& j, const Color& v);
 
+// The shapes that the templates below read and write through (the json stays in Fields.cpp).
+void writeEnum(nlohmann::json& j, int value, const std::string_view* names, int count);
+// A list's length (a failure when j is no list) and its elements.
+size_t listSize(Fields& f, const nlohmann::json& j);
+const nlohmann::json& listElement(const nlohmann::json& j, size_t index);
+// Makes j an empty list; appends an element to write.
+void startList(nlohmann::json& j);
+nlohmann::json& appendElement(nlohmann::json& j);
+// A record: its fields visited by `visit`; reading fails on a field it does not know.
+void readRecord(Fields& f, const nlohmann::json& j, const std::function<void(Fields&)>& visit);
+void writeRecord(Fields& f, nlohmann::json& j, const std::function<void(Fields&)>& visit);
+// A reference as its path ("@Root/Child"), or null.
+void writeRef(nlohmann::json& j, const Object* object);
+
 template <class T> void readAny(Fields& f, const nlohmann::json& j, T& value);
 template <class T> void writeAny(Fields& f, nlohmann::json& j, T& value);
 
@@ -124,12 +142,12 @@ template <class T> void readAny(Fields& f, const nlohmann::json& j, T& value) {
         static_assert(EnumNames<T>::defined, "give the enum its names with ENGINE_ENUM_NAMES");
         value = static_cast<T>(readEnum(f, j, EnumNames<T>::names, EnumNames<T>::count));
     } else if constexpr (IsVector<T>::value) {
-        if (!j.is_array()) f.fail("expected a list");
+        const size_t n = listSize(f, j);
         value.clear();
-        value.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        value.resize(n);
+        for (size_t i = 0; i < n; ++i) {
             if (f.context()) f.context()->enterIndex(i);
-            readAny(f, j[i], value[i]);
+            readAny(f, listElement(j, i), value[i]);
             if (f.context()) f.context()->fieldPath.pop_back();
         }
     } else if constexpr (IsRef<T>::value) {
@@ -156,14 +174,7 @@ template <class T> void readAny(Fields& f, const nlohmann::json& j, T& value) {
             }
         });
     } else if constexpr (HasFields<T>::value) {
-        if (!j.is_object()) f.fail("expected a record (an object of fields)");
-        nlohmann::json copy = j;
-        Fields nested(Fields::Mode::Read, copy, f.context());
-        value.fields(nested);
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find(nested.visited().begin(), nested.visited().end(), it.key()) ==
-                nested.visited().end())
-                f.fail("unknown field \"" + it.key() + "\" in the record");
+        readRecord(f, j, [&value](Fields& nested) { value.fields(nested); });
     } else {
         read(f, j, value); // types of other modules: a read() in namespace engine, found through Fields
     }
@@ -171,28 +182,19 @@ template <class T> void readAny(Fields& f, const nlohmann::json& j, T& value) {
 
 template <class T> void writeAny(Fields& f, nlohmann::json& j, T& value) {
     if constexpr (std::is_enum_v<T>) {
-        const int i = static_cast<int>(value);
-        if (i >= 0 && i < EnumNames<T>::count)
-            j = std::string(EnumNames<T>::names[i]);
-        else
-            j = i;
+        writeEnum(j, static_cast<int>(value), EnumNames<T>::names, EnumNames<T>::count);
     } else if constexpr (IsVector<T>::value) {
-        j = nlohmann::json::array();
-        for (auto& e : value) {
-            nlohmann::json item;
-            writeAny(f, item, e);
-            j.push_back(item);
-        }
+        startList(j);
+        for (auto& e : value)
+            writeAny(f, appendElement(j), e);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         if constexpr (std::is_same_v<Target, Object>)
-            j = value ? nlohmann::json(refPathOf(value.get())) : nlohmann::json(nullptr);
+            writeRef(j, value.get());
         else
-            j = value ? nlohmann::json(refPathOf(&value->object())) : nlohmann::json(nullptr);
+            writeRef(j, value ? &value->object() : nullptr);
     } else if constexpr (HasFields<T>::value) {
-        j = nlohmann::json::object();
-        Fields nested(Fields::Mode::Write, j, f.context());
-        value.fields(nested);
+        writeRecord(f, j, [&value](Fields& nested) { value.fields(nested); });
     } else {
         write(j, value);
     }
@@ -203,13 +205,13 @@ template <class T> void writeAny(Fields& f, nlohmann::json& j, T& value) {
 template <class T> void Fields::operator()(const char* name, T& value) {
     visited_.emplace_back(name);
     if (mode_ == Mode::Write) {
-        fieldio::writeAny(*this, json_[name], value);
+        fieldio::writeAny(*this, slot(name), value);
         return;
     }
-    auto it = json_.find(name);
-    if (it == json_.end()) return;
+    const nlohmann::json* j = member(name);
+    if (!j) return;
     if (context_) context_->fieldPath.emplace_back(name);
-    fieldio::readAny(*this, *it, value);
+    fieldio::readAny(*this, *j, value);
     if (context_) context_->fieldPath.pop_back();
 }
 

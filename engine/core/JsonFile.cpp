@@ -2,6 +2,8 @@
 
 #include "engine/core/RegularFile.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/core/LayerTable.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Systems.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@ LayerTable::LayerTable() {
 }
 
 LayerTable& LayerTable::current() {
-    LayerTable& t = Engine::current().layers();
+    LayerTable& t = Systems::get<LayerTable>();
     try {
         t.load(SceneManager::scenesDir());
     } catch (const SceneError& e) {

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/LogBook.h"
+#include "engine/core/Systems.h"
 
 #include <cstdio>
 #include <mutex>
@@ -34,12 +34,12 @@ void Log::error(std::string_view text) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    Engine* e = Engine::currentOrNull();
-    if (!e) { // nothing keeps the line: it is only echoed
+    LogBook* book = Systems::find<LogBook>();
+    if (!book) { // nothing keeps the line: it is only echoed
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
         return;
     }
-    LogBook& b = e->log();
+    LogBook& b = *book;
     std::lock_guard lock(b.mutex);
     if (b.entries.size() >= LogBook::kMaxKept)
         b.entries.erase(b.entries.begin(), b.entries.begin() + LogBook::kMaxKept / 2);
@@ -49,10 +49,10 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 std::vector<LogEntry> Log::entries() {
-    Engine* e = Engine::currentOrNull();
-    if (!e) return {};
-    std::lock_guard lock(e->log().mutex);
-    return e->log().entries;
+    LogBook* b = Systems::find<LogBook>();
+    if (!b) return {};
+    std::lock_guard lock(b->mutex);
+    return b->entries;
 }
 
 bool Log::contains(std::string_view fragment) {
@@ -60,33 +60,33 @@ bool Log::contains(std::string_view fragment) {
 }
 
 int Log::count(std::string_view fragment) {
-    Engine* e = Engine::currentOrNull();
-    if (!e) return 0;
-    std::lock_guard lock(e->log().mutex);
+    LogBook* b = Systems::find<LogBook>();
+    if (!b) return 0;
+    std::lock_guard lock(b->mutex);
     int n = 0;
-    for (const auto& entry : e->log().entries)
+    for (const auto& entry : b->entries)
         if (entry.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
 void Log::clear() {
-    if (Engine* e = Engine::currentOrNull()) {
-        std::lock_guard lock(e->log().mutex);
-        e->log().entries.clear();
+    if (LogBook* b = Systems::find<LogBook>()) {
+        std::lock_guard lock(b->mutex);
+        b->entries.clear();
     }
 }
 
 void Log::setEcho(bool echo) {
-    if (Engine* e = Engine::currentOrNull()) {
-        std::lock_guard lock(e->log().mutex);
-        e->log().echo = echo;
+    if (LogBook* b = Systems::find<LogBook>()) {
+        std::lock_guard lock(b->mutex);
+        b->echo = echo;
     }
 }
 
 void Log::setEchoLevel(LogLevel level) {
-    if (Engine* e = Engine::currentOrNull()) {
-        std::lock_guard lock(e->log().mutex);
-        e->log().echoLevel = level;
+    if (LogBook* b = Systems::find<LogBook>()) {
+        std::lock_guard lock(b->mutex);
+        b->echoLevel = level;
     }
 }
 

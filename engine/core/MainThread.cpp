@@ -1,26 +1,25 @@
 #include "engine/core/MainThread.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Systems.h"
 
 #include <vector>
 
 namespace engine {
 
 void MainThread::enqueue(std::function<void()> action) {
-    Engine* e = Engine::currentOrNull();
-    if (!e) {
+    MainThreadQueue* q = Systems::find<MainThreadQueue>();
+    if (!q) {
         Log::warning("MainThread: no engine is running; an action handed to the main thread is dropped");
         return;
     }
-    MainThreadQueue& q = e->mainThread();
-    std::lock_guard lock(q.mutex);
-    q.queued.push_back(std::move(action));
+    std::lock_guard lock(q->mutex);
+    q->queued.push_back(std::move(action));
 }
 
 void MainThread::runPending() {
-    MainThreadQueue& q = Engine::current().mainThread();
+    MainThreadQueue& q = Systems::get<MainThreadQueue>();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);
@@ -31,7 +30,7 @@ void MainThread::runPending() {
 }
 
 size_t MainThread::pendingCount() {
-    MainThreadQueue& q = Engine::current().mainThread();
+    MainThreadQueue& q = Systems::get<MainThreadQueue>();
     std::lock_guard lock(q.mutex);
     return q.queued.size();
 }

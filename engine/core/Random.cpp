@@ -1,13 +1,13 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/RandomSource.h"
+#include "engine/core/Systems.h"
 
 namespace engine {
 
 namespace {
 std::mt19937_64& engineRng() {
-    return Engine::current().random().rng;
+    return Systems::get<RandomSource>().rng;
 }
 } // namespace
 

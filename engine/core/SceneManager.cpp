@@ -1,14 +1,15 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Systems.h"
 #include "engine/core/World.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -16,7 +17,7 @@ namespace {
 using State = SceneDirectory;
 
 State& state() {
-    return Engine::current().scenes();
+    return Systems::get<SceneDirectory>();
 }
 
 void activate(std::unique_ptr<Scene> scene) {

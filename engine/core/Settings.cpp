@@ -1,9 +1,9 @@
 #include "engine/core/Settings.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 #include <bit>
@@ -37,7 +37,7 @@ using Value = SettingsStore::Value;
 using Values = SettingsStore::Values;
 
 Store& store() {
-    return Engine::current().settings();
+    return Systems::get<SettingsStore>();
 }
 
 std::string lastError(sqlite3* db) {

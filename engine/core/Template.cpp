@@ -1,6 +1,5 @@
 #include "engine/core/Template.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -8,6 +7,7 @@
 #include "engine/core/SceneDirectory.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Systems.h"
 #include "engine/core/World.h"
 
 #include <map>
@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 std::map<std::string, std::shared_ptr<const Template>>& cache() {
-    return Engine::current().scenes().templates;
+    return Systems::get<SceneDirectory>().templates;
 }
 bool safeRelativePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return false;

@@ -1,7 +1,7 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 Clock& clock() {
-    return Engine::current().time();
+    return Systems::get<Clock>();
 }
 } // namespace
 

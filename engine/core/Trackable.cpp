@@ -1,7 +1,7 @@
 #include "engine/core/Trackable.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/HandleTable.h"
+#include "engine/core/Systems.h"
 
 #include <atomic>
 
@@ -32,17 +32,17 @@ void HandleTable::release(uint32_t index, uint64_t serial) {
 }
 
 Trackable::Trackable() : index_(HandleTable::kNoSlot) {
-    if (Engine* e = Engine::currentOrNull()) index_ = e->handles().acquire(serial_);
+    if (HandleTable* h = Systems::find<HandleTable>()) index_ = h->acquire(serial_);
 }
 
 Trackable::~Trackable() {
     if (index_ == HandleTable::kNoSlot) return;
-    if (Engine* e = Engine::currentOrNull()) e->handles().release(index_, serial_);
+    if (HandleTable* h = Systems::find<HandleTable>()) h->release(index_, serial_);
 }
 
 bool Trackable::alive(uint32_t index, uint64_t serial) {
-    Engine* e = Engine::currentOrNull();
-    return e && e->handles().alive(index, serial);
+    const HandleTable* h = Systems::find<HandleTable>();
+    return h && h->alive(index, serial);
 }
 
 } // namespace engine

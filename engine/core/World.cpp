@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Systems.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ constexpr uint32_t kListBits[kLists] = {Behaviour::kUpdate, Behaviour::kLateUpda
 } // namespace
 
 World& World::get() {
-    return Engine::current().world();
+    return Systems::get<World>();
 }
 
 World::World()

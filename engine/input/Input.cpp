@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 #include "engine/input/InputState.h"
 
 #include <SDL.h>
@@ -30,7 +30,7 @@ constexpr int kButtons = InputState::kButtons;
 using Queued = InputState::Queued;
 
 InputState& st() {
-    return Engine::current().input();
+    return Systems::get<InputState>();
 }
 
 bool ended(const Touch& t) {

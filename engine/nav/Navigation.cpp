@@ -1,7 +1,7 @@
 #include "engine/nav/Navigation.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -52,7 +52,7 @@ Navigation::Navigation() = default;
 Navigation::~Navigation() = default;
 
 Navigation& Navigation::get() {
-    return Engine::current().navigation();
+    return Systems::get<Navigation>();
 }
 
 void Navigation::sceneLoaded(const std::string&) {

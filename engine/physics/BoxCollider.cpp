@@ -1,9 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>

@@ -1,11 +1,11 @@
 #include "engine/physics/CharacterController.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 

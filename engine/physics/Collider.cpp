@@ -1,10 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 

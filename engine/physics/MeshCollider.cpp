@@ -1,13 +1,14 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/geometry/MeshFactory.h"
+#include "engine/geometry/MeshSource.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshFactory.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
@@ -29,44 +30,6 @@ private:
     std::unique_ptr<btTriangleMesh> mesh_;
 };
 
-void append(Mesh::Data& out, const Mesh::Data& part, const glm::mat4& m) {
-    const auto base = static_cast<uint32_t>(out.vertices.size());
-    for (Mesh::Vertex v : part.vertices) {
-        v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
-        out.vertices.push_back(v);
-    }
-    for (uint32_t i : part.indices)
-        out.indices.push_back(base + i);
-}
-
-Mesh::Data shapeData(MeshShape shape) {
-    switch (shape) {
-    case MeshShape::Box:
-        return MeshFactory::box();
-    case MeshShape::Sphere:
-        return MeshFactory::sphere();
-    case MeshShape::Capsule:
-        return MeshFactory::capsule();
-    case MeshShape::Cylinder:
-        return MeshFactory::cylinder();
-    case MeshShape::Plane:
-        return MeshFactory::plane();
-    case MeshShape::Quad:
-        return MeshFactory::quad();
-    default:
-        break;
-    }
-    const Model model = shape == MeshShape::Runner ? MeshFactory::runner()
-                        : shape == MeshShape::Bird ? MeshFactory::bird()
-                                                   : MeshFactory::vehicle();
-    const std::vector<glm::mat4> matrices = model.partMatrices();
-    Mesh::Data out;
-    for (size_t i = 0; i < model.parts.size(); ++i)
-        if (model.parts[i].shape != Primitive::None)
-            append(out, MeshFactory::primitive(model.parts[i].shape), matrices[i]);
-    return out;
-}
-
 } // namespace
 
 void MeshCollider::setConvex(bool convex) {
@@ -75,8 +38,8 @@ void MeshCollider::setConvex(bool convex) {
     shapeChanged();
 }
 
-void MeshCollider::setMesh(Mesh::Data data) {
-    custom_ = std::make_shared<const Mesh::Data>(std::move(data));
+void MeshCollider::setMesh(MeshData data) {
+    custom_ = std::make_shared<const MeshData>(std::move(data));
     shapeChanged();
 }
 
@@ -93,10 +56,10 @@ void MeshCollider::fields(Fields& f) {
     f("convex", convex_);
 }
 
-Mesh::Data MeshCollider::triangles() const {
+MeshData MeshCollider::triangles() const {
     if (custom_) return *custom_;
-    if (mesh_) return shapeData(*mesh_);
-    if (const auto* r = object().getComponent<MeshRenderer>()) return shapeData(r->shape);
+    if (mesh_) return MeshFactory::shape(*mesh_);
+    if (const auto* source = object().getComponent<MeshSource>()) return source->meshTriangles();
     Log::warning("MeshCollider on \"" + object().name +
                  "\" has no mesh: it names none and its object has no "
                  "MeshRenderer");
@@ -104,7 +67,7 @@ Mesh::Data MeshCollider::triangles() const {
 }
 
 void MeshCollider::appendTriangles(std::vector<glm::vec3>& out) const {
-    const Mesh::Data data = triangles();
+    const MeshData data = triangles();
     std::vector<glm::vec3> local;
     const size_t n = data.vertices.size();
     for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
@@ -117,13 +80,13 @@ void MeshCollider::appendTriangles(std::vector<glm::vec3>& out) const {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale) const {
-    const Mesh::Data data = triangles();
+    const MeshData data = triangles();
     if (data.indices.size() < 3) return nullptr;
     // A body moves its mesh as the hull of it; a static mesh keeps its hollows.
     const bool hull = convex_ || object().getComponentInParent<Rigidbody>() != nullptr;
     if (hull) {
         auto shape = std::make_unique<btConvexHullShape>();
-        for (const Mesh::Vertex& v : data.vertices)
+        for (const MeshVertex& v : data.vertices)
             shape->addPoint(bullet::toBt(v.position * scale), false);
         shape->recalcLocalAabb();
         shape->setMargin(0.01f);

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
+#include "engine/core/Systems.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"
@@ -299,7 +299,7 @@ struct PhysicsWorld::ContactEvent {
 };
 
 PhysicsWorld& PhysicsWorld::get() {
-    return Engine::current().physics();
+    return Systems::get<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -383,7 +383,7 @@ bool PhysicsWorld::bodyIgnores(const PhysicsProxy& a, const PhysicsProxy& b) con
 
 void PhysicsWorld::refreshMatrix() {
     // The first time the project's layers file is read; after that only the engine's table is looked at.
-    const LayerTable& layers = matrixRevision_ == ~0ull ? LayerTable::current() : Engine::current().layers();
+    const LayerTable& layers = matrixRevision_ == ~0ull ? LayerTable::current() : Systems::get<LayerTable>();
     if (layers.revision() == matrixRevision_) return;
     const bool first = matrixRevision_ == ~0ull;
     matrixRevision_ = layers.revision();

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/DebugPicture.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/DebugSegment.h"
 #include "engine/physics/Physics.h"
 
 #include <array>
@@ -35,7 +35,7 @@ struct PhysicsProxy;
 // then reports contacts: trigger enter, stay and exit and collision enter and exit, to the behaviours
 // of both objects, in the order of the colliders' creation. A collider that is switched off or
 // destroyed drops its contacts without an exit report.
-class PhysicsWorld {
+class PhysicsWorld : public DebugPicture {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -71,9 +71,9 @@ public:
     // colliders' outlines (static grey, triggers yellow, dynamic bodies orange, asleep green, kinematic
     // bodies blue, character controllers cyan) and the rays cast since the last call (to their hit in
     // white with the hit's normal in red, misses faint), which it forgets.
-    bool debugDrawing() const { return debugDrawing_; }
+    bool debugDrawing() const override { return debugDrawing_; }
     void setDebugDrawing(bool on);
-    void debugLines(std::vector<DebugSegment>& out);
+    void debugLines(std::vector<DebugSegment>& out) override;
 
     // Counts, for tests and benchmarks.
     struct Stats {

@@ -1,8 +1,8 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
-#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>

@@ -1,7 +1,7 @@
 #include "engine/physics2d/Collider2D.h"
 
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include <cmath>

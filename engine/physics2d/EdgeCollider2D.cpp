@@ -1,10 +1,10 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/physics/FieldChecks.h"
 
 namespace engine {
 

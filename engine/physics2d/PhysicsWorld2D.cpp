@@ -1,9 +1,9 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
+#include "engine/core/Systems.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -41,7 +41,7 @@ void readPose(const Object& o, glm::vec2& p, float& angle, glm::vec2& scale) {
 }
 
 bool layersCollide(const Collider2D& a, const Collider2D& b) {
-    return Engine::current().layers().collides(a.object().layer, b.object().layer);
+    return Systems::get<LayerTable>().collides(a.object().layer, b.object().layer);
 }
 
 // The manifold of two shapes that Box2D's contacts do not cover (no dynamic body among them).
@@ -138,7 +138,7 @@ struct PhysicsWorld2D::Pair {
 };
 
 PhysicsWorld2D& PhysicsWorld2D::get() {
-    return Engine::current().physics2D();
+    return Systems::get<PhysicsWorld2D>();
 }
 
 PhysicsWorld2D::PhysicsWorld2D() {

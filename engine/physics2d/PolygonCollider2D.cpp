@@ -1,10 +1,10 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/physics/FieldChecks.h"
 
 #include <algorithm>
 #include <box2d/b2_settings.h>

@@ -1,9 +1,9 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
-#include "engine/physics/FieldChecks.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include <box2d/box2d.h>

@@ -1,7 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <charconv>
 #include <cstdlib>

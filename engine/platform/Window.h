@@ -10,7 +10,7 @@ namespace engine {
 
 // The game's window with its OpenGL ES 3.0 context. Headless runs (or runs with no display) use SDL's
 // offscreen video driver, which renders through EGL into a hidden surface, so pictures can still be
-// read back and saved. Creating a Window also loads the GL functions (engine/render/GL.h).
+// read back and saved. Creating a Window also loads the GL functions (engine/platform/GL.h).
 class Window {
 public:
     struct Options {

@@ -1,6 +1,6 @@
 #include "engine/render/BlendedPass.h"
 
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <algorithm>
 

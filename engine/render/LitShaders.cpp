@@ -1,6 +1,6 @@
 #include "engine/render/LitShaders.h"
 
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 #include "engine/render/ShaderSources.h"
 
 #include <glm/gtc/type_ptr.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Engine.h"
+#include "engine/core/Systems.h"
 #include "engine/render/RenderLists.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ public:
     }
 
 private:
-    static std::vector<T*>& list() { return Engine::current().renderLists().template of<T>(); }
+    static std::vector<T*>& list() { return Systems::get<RenderLists>().template of<T>(); }
 };
 
 } // namespace engine

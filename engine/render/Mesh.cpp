@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
+#include "engine/geometry/MeshData.h"
+
 #include <glm/glm.hpp>
-#include <vector>
 
 namespace engine {
 
@@ -9,16 +9,9 @@ namespace engine {
 // Front faces wind counter-clockwise as seen on screen.
 class Mesh {
 public:
-    struct Vertex {
-        glm::vec3 position{0.0f};
-        glm::vec3 normal{0.0f, 1.0f, 0.0f};
-        glm::vec2 uv{0.0f};
-    };
+    using Vertex = MeshVertex;
     // The same triangles on the CPU (built by MeshFactory or by game code).
-    struct Data {
-        std::vector<Vertex> vertices;
-        std::vector<uint32_t> indices; // three per triangle
-    };
+    using Data = MeshData;
 
     explicit Mesh(const Data& data);
     ~Mesh();

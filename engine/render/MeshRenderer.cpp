@@ -1,14 +1,27 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DrivenValue.h"
 #include "engine/core/Fields.h"
+#include "engine/geometry/MeshFactory.h"
 #include "engine/render/LiveSet.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(MeshRenderer);
+
+namespace {
+// Tweens tint mesh renderers by this.
+const bool drivenValuesAdded = [] {
+    DrivenValue::add({"Color", DrivenValue::isA<MeshRenderer>,
+                      [](const Component& c) { return static_cast<const MeshRenderer&>(c).color.vec(); },
+                      [](Component& c, const glm::vec4& v) {
+                          static_cast<MeshRenderer&>(c).color = {v.x, v.y, v.z, v.w};
+                      }});
+    return true;
+}();
+} // namespace
 
 void MeshRenderer::fields(Fields& f) {
     f("shape", shape);
@@ -45,6 +58,11 @@ Model* MeshRenderer::model() {
                                                                     : MeshFactory::vehicle());
     }
     return model_.get();
+}
+
+MeshData MeshRenderer::meshTriangles() const {
+    if (shape != MeshShape::Custom) return MeshFactory::shape(shape);
+    return model_ && modelShape_ == MeshShape::Custom ? MeshFactory::merged(*model_) : MeshData{};
 }
 
 void MeshRenderer::setModel(Model model) {

@@ -1,9 +1,10 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
+#include "engine/geometry/MeshShape.h"
+#include "engine/geometry/MeshSource.h"
+#include "engine/geometry/Model.h"
 #include "engine/render/Material.h"
-#include "engine/render/Model.h"
 #include "engine/render/SharedMaterial.h"
 
 #include <glm/glm.hpp>
@@ -14,14 +15,10 @@
 
 namespace engine {
 
-// Built-in shapes (sizes as in Primitive.h) and composed models (MeshFactory's runner, bird, vehicle).
-// Custom: a model its owner gives (setModel), such as a character rig's.
-enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Runner, Bird, Vehicle, Custom };
-
 // Draws a shape or a composed model at its object's transform. The fields are read every frame, so the
 // game may change the colour, the texture and its offset (scrolling) at run time. Models are drawn in
 // their parts' colours times `color`; texture, lit and castShadows apply to the built-in shapes.
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public MeshSource {
 public:
     MeshShape shape = MeshShape::Box;
     Color color = Color::white(); // alpha below 1 draws blended; tints every part of a model
@@ -37,6 +34,8 @@ public:
     void fields(Fields& f) override;
     void onEnable() override;
     void onDisable() override;
+    // The shape's triangles (a given model's for Custom), for a mesh collider on the object.
+    MeshData meshTriangles() const override;
 
     // The composed model of a model shape, made on first use, whose parts (pivots) the game may turn;
     // null for the built-in shapes (and for Custom before setModel).
@@ -66,6 +65,3 @@ private:
 };
 
 } // namespace engine
-
-ENGINE_ENUM_NAMES(engine::MeshShape, "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Runner",
-                  "Bird", "Vehicle", "Custom");

@@ -1,7 +1,7 @@
 #include "engine/render/OffscreenRenderer.h"
 
+#include "engine/platform/GL.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 

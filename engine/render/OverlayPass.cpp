@@ -1,7 +1,7 @@
 #include "engine/render/OverlayPass.h"
 
+#include "engine/platform/GL.h"
 #include "engine/render/BlendedPass.h"
-#include "engine/render/GL.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>

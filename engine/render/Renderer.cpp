@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/geometry/MeshFactory.h"
+#include "engine/platform/GL.h"
 #include "engine/render/BlendedPass.h"
-#include "engine/render/GL.h"
 #include "engine/render/LitShaders.h"
 #include "engine/render/MeshBatcher.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/render/OpaquePass.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/PngFile.h"

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/geometry/Model.h"
+#include "engine/geometry/Primitive.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
-#include "engine/render/Primitive.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
 

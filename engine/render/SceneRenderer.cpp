@@ -1,11 +1,11 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/core/DebugPicture.h"
 #include "engine/core/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Systems.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -153,12 +153,12 @@ void drawTextsAndSprites(Renderer& renderer, TextureLibrary& library) {
                             s->size, s->color.vec(), s->sortingOrder, s->uvRect());
 }
 
-// The physics' debug picture (colliders and the rays cast since the last frame), over everything else.
-void drawPhysicsDebug(Renderer& renderer) {
-    PhysicsWorld& physics = Engine::current().physics();
-    if (!physics.debugDrawing()) return;
+// The debug picture (the physics' colliders and the rays cast since the last frame), over everything else.
+void drawDebugPicture(Renderer& renderer) {
+    DebugPicture* picture = Systems::find<DebugPicture>();
+    if (!picture || !picture->debugDrawing()) return;
     std::vector<DebugSegment> segments;
-    physics.debugLines(segments);
+    picture->debugLines(segments);
     constexpr float kWidth = 0.025f;
     constexpr int kOnTop = 1 << 20;
     for (const DebugSegment& s : segments) {
@@ -182,7 +182,7 @@ void SceneRenderer::draw(Renderer& renderer, glm::ivec2 pixelSize) {
     drawParticles(renderer, library);
     drawTrailsAndLines(renderer);
     drawTextsAndSprites(renderer, library);
-    drawPhysicsDebug(renderer);
+    drawDebugPicture(renderer);
 }
 
 } // namespace engine

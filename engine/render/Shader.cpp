@@ -1,6 +1,6 @@
 #include "engine/render/Shader.h"
 
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/render/ShadowPass.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSources.h"
 

@@ -1,10 +1,10 @@
 #include "engine/render/SharedMaterial.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Systems.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -23,7 +23,7 @@ void SharedMaterial::fields(Fields& f) {
 }
 
 std::shared_ptr<SharedMaterial> SharedMaterial::get(const std::string& name) {
-    RenderLists& lists = Engine::current().renderLists();
+    RenderLists& lists = Systems::get<RenderLists>();
     if (auto it = lists.materials.find(name); it != lists.materials.end()) return it->second;
     if (!lists.materialFileRead) {
         // The game's material file, read once: a damaged file is reported and its materials start white.

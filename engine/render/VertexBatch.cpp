@@ -1,6 +1,6 @@
 #include "engine/render/VertexBatch.h"
 
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
 

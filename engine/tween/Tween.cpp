@@ -1,26 +1,23 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/DrivenValue.h"
 #include "engine/core/Object.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/core/Systems.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
 Tweens& system() {
-    return Engine::current().tweens();
+    return Systems::get<Tweens>();
 }
 glm::vec4 quatVec(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
 Tweens::Record* recordOf(uint64_t id) {
-    Engine* e = Engine::currentOrNull();
-    return e ? e->tweens().find(id) : nullptr;
+    Tweens* tweens = Systems::find<Tweens>();
+    return tweens ? tweens->find(id) : nullptr;
 }
 } // namespace
 
@@ -42,20 +39,22 @@ Tween Tween::localEulerAngles(Object& target, const glm::vec3& to, float duratio
 Tween Tween::scale(Object& target, const glm::vec3& to, float duration) {
     return system().add(TweenKind::Scale, &target, nullptr, glm::vec4(to, 0), duration);
 }
-Tween Tween::anchoredPosition(RectTransform& target, const glm::vec2& to, float duration) {
+Tween Tween::anchoredPosition(Component& target, const glm::vec2& to, float duration) {
     return system().add(TweenKind::AnchoredPosition, nullptr, &target, glm::vec4(to, 0, 0), duration);
 }
-Tween Tween::color(Graphic& target, const engine::Color& to, float duration) {
+Tween Tween::color(Component& target, const engine::Color& to, float duration) {
     return system().add(TweenKind::Color, nullptr, &target, to.vec(), duration);
 }
-Tween Tween::color(MeshRenderer& target, const engine::Color& to, float duration) {
-    return system().add(TweenKind::Color, nullptr, &target, to.vec(), duration);
-}
-Tween Tween::alpha(Graphic& target, float to, float duration) {
+Tween Tween::alpha(Component& target, float to, float duration) {
     return system().add(TweenKind::Alpha, nullptr, &target, glm::vec4(to, 0, 0, 0), duration);
 }
-Tween Tween::fontSize(Text& target, float to, float duration) {
+Tween Tween::fontSize(Component& target, float to, float duration) {
     return system().add(TweenKind::FontSize, nullptr, &target, glm::vec4(to, 0, 0, 0), duration);
+}
+Tween Tween::drive(Object& target, TweenKind kind, const glm::vec4& to, float duration) {
+    Component* holder = nullptr;
+    if (!DrivenValue::on(target, EnumNames<TweenKind>::names[static_cast<int>(kind)], holder)) return {};
+    return system().add(kind, nullptr, holder, to, duration);
 }
 Tween Tween::value(float from, float to, float duration, std::function<void(float)> setter,
                    Component* owner) {
@@ -178,16 +177,16 @@ void Tween::pause() {
     if (auto* r = recordOf(id_)) r->playing = false;
 }
 void Tween::restart() {
-    if (auto* r = recordOf(id_)) Engine::current().tweens().restart(*r);
+    if (auto* r = recordOf(id_)) Systems::get<Tweens>().restart(*r);
 }
 void Tween::complete() {
-    if (auto* r = recordOf(id_)) Engine::current().tweens().complete(*r);
+    if (auto* r = recordOf(id_)) Systems::get<Tweens>().complete(*r);
 }
 void Tween::kill(bool complete) {
     auto* r = recordOf(id_);
     if (!r) return;
-    if (complete) Engine::current().tweens().complete(*r);
-    if (auto* still = recordOf(id_)) Engine::current().tweens().kill(*still);
+    if (complete) Systems::get<Tweens>().complete(*r);
+    if (auto* still = recordOf(id_)) Systems::get<Tweens>().kill(*still);
 }
 bool Tween::isActive() const {
     return recordOf(id_) != nullptr;

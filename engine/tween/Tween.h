@@ -12,10 +12,6 @@ namespace engine {
 
 class Object;
 class Component;
-class RectTransform;
-class Graphic;
-class Text;
-class MeshRenderer;
 class AnimationCurve;
 
 // What a tween moves.
@@ -26,6 +22,7 @@ enum class TweenKind {
     LocalRotation,    // local rotation (the shortest way)
     LocalEulerAngles, // local Euler angles, degrees, componentwise (so 720 turns twice)
     Scale,            // local scale
+    // Values of components that their modules let tweens drive (see DrivenValue), by the same names:
     AnchoredPosition, // a rect transform's anchored position
     Color,            // a graphic's or a mesh renderer's colour
     Alpha,            // a graphic's alpha
@@ -55,11 +52,15 @@ public:
     static Tween localRotation(Object& target, const glm::quat& to, float duration);
     static Tween localEulerAngles(Object& target, const glm::vec3& to, float duration);
     static Tween scale(Object& target, const glm::vec3& to, float duration);
-    static Tween anchoredPosition(RectTransform& target, const glm::vec2& to, float duration);
-    static Tween color(Graphic& target, const engine::Color& to, float duration);
-    static Tween color(MeshRenderer& target, const engine::Color& to, float duration);
-    static Tween alpha(Graphic& target, float to, float duration);
-    static Tween fontSize(Text& target, float to, float duration);
+    // A component's value (a rect transform's anchored position, a graphic's or a mesh renderer's
+    // colour, a graphic's alpha, a text's font size); an ended handle when it has no such value.
+    static Tween anchoredPosition(Component& target, const glm::vec2& to, float duration);
+    static Tween color(Component& target, const engine::Color& to, float duration);
+    static Tween alpha(Component& target, float to, float duration);
+    static Tween fontSize(Component& target, float to, float duration);
+    // The same by kind, on the first of an object's components that has the value; `to` as a vec4 (a
+    // position in x and y, a number in x).
+    static Tween drive(Object& target, TweenKind kind, const glm::vec4& to, float duration);
     // A number from `from` to `to`, handed to `setter` every frame; tied to `owner` when given.
     static Tween value(float from, float to, float duration, std::function<void(float)> setter,
                        Component* owner = nullptr);

@@ -4,10 +4,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,20 +91,14 @@ bool TweenAnimation::make() {
         tween_ = Tween::scale(o, v3, duration);
         break;
     case TweenKind::AnchoredPosition:
-        if (auto* rt = getComponent<RectTransform>())
-            tween_ = Tween::anchoredPosition(*rt, glm::vec2(to.v), duration);
+        tween_ = Tween::drive(o, kind, glm::vec4(to.v.x, to.v.y, 0.0f, 0.0f), duration);
         break;
     case TweenKind::Color:
-        if (auto* g = getComponent<Graphic>())
-            tween_ = Tween::color(*g, Color(to.v.x, to.v.y, to.v.z, to.v.w), duration);
-        else if (auto* m = getComponent<MeshRenderer>())
-            tween_ = Tween::color(*m, Color(to.v.x, to.v.y, to.v.z, to.v.w), duration);
+        tween_ = Tween::drive(o, kind, to.v, duration);
         break;
     case TweenKind::Alpha:
-        if (auto* g = getComponent<Graphic>()) tween_ = Tween::alpha(*g, to.v.x, duration);
-        break;
     case TweenKind::FontSize:
-        if (auto* t = getComponent<Text>()) tween_ = Tween::fontSize(*t, to.v.x, duration);
+        tween_ = Tween::drive(o, kind, glm::vec4(to.v.x, 0.0f, 0.0f, 0.0f), duration);
         break;
     case TweenKind::Value:
         break;

@@ -1,12 +1,10 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/DrivenValue.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/tween/AnimationCurve.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +21,10 @@ glm::vec4 fromQuat(const glm::quat& q) {
 bool isRotation(TweenKind k) {
     return k == TweenKind::Rotation || k == TweenKind::LocalRotation;
 }
-glm::vec4 fromColor(const Color& c) {
-    return c.vec();
-}
-Color toColor(const glm::vec4& v) {
-    return {v.x, v.y, v.z, v.w};
+// The kinds that drive a component's value, found by the kind's name.
+bool drivesComponentValue(TweenKind k) {
+    return k == TweenKind::AnchoredPosition || k == TweenKind::Color || k == TweenKind::Alpha ||
+           k == TweenKind::FontSize;
 }
 } // namespace
 
@@ -35,7 +32,14 @@ Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
 Tween Tweens::add(TweenKind kind, Object* object, Component* component, const glm::vec4& to, float duration) {
+    const DrivenValue* value = nullptr;
+    if (drivesComponentValue(kind)) {
+        value = component ? DrivenValue::of(*component, EnumNames<TweenKind>::names[static_cast<int>(kind)])
+                          : nullptr;
+        if (!value) return {}; // nothing of that kind to drive: an ended handle
+    }
     auto r = std::make_unique<Record>();
+    r->value = value;
     r->id = nextId_++;
     r->kind = kind;
     r->object.reset(object);
@@ -97,18 +101,10 @@ glm::vec4 Tweens::read(const Record& r) const {
     case TweenKind::Scale:
         return glm::vec4(r.object->transform().localScale, 0.0f);
     case TweenKind::AnchoredPosition:
-        if (auto* rt = dynamic_cast<RectTransform*>(r.component.get())) return {rt->anchoredPosition, 0, 0};
-        break;
     case TweenKind::Color:
-        if (auto* g = dynamic_cast<Graphic*>(r.component.get())) return fromColor(g->color);
-        if (auto* m = dynamic_cast<MeshRenderer*>(r.component.get())) return fromColor(m->color);
-        break;
     case TweenKind::Alpha:
-        if (auto* g = dynamic_cast<Graphic*>(r.component.get())) return {g->color.a, 0, 0, 0};
-        break;
     case TweenKind::FontSize:
-        if (auto* t = dynamic_cast<Text*>(r.component.get()))
-            return {static_cast<float>(t->fontSize), 0, 0, 0};
+        if (r.value && r.component) return r.value->read(*r.component);
         break;
     case TweenKind::Value:
         break;
@@ -137,18 +133,10 @@ void Tweens::write(Record& r, const glm::vec4& v) {
         r.object->transform().localScale = glm::vec3(v);
         break;
     case TweenKind::AnchoredPosition:
-        if (auto* rt = dynamic_cast<RectTransform*>(r.component.get())) rt->anchoredPosition = glm::vec2(v);
-        break;
     case TweenKind::Color:
-        if (auto* g = dynamic_cast<Graphic*>(r.component.get())) g->color = toColor(v);
-        if (auto* m = dynamic_cast<MeshRenderer*>(r.component.get())) m->color = toColor(v);
-        break;
     case TweenKind::Alpha:
-        if (auto* g = dynamic_cast<Graphic*>(r.component.get())) g->color.a = v.x;
-        break;
     case TweenKind::FontSize:
-        if (auto* t = dynamic_cast<Text*>(r.component.get()))
-            t->fontSize = std::max(1, static_cast<int>(std::lround(v.x)));
+        if (r.value && r.component) r.value->write(*r.component, v);
         break;
     case TweenKind::Value:
         if (r.setter) r.setter(v.x);

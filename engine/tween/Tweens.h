@@ -12,6 +12,7 @@
 namespace engine {
 
 class AnimationCurve;
+struct DrivenValue;
 
 // Runs an engine's tweens (see Tween), in the order they were made. Main thread only.
 class Tweens {
@@ -39,7 +40,8 @@ public:
         uint64_t id = 0;
         TweenKind kind = TweenKind::Value;
         Ref<Object> object;       // the target object (transform kinds)
-        Ref<Component> component; // the target component (widget kinds), or the owner of a Value tween
+        Ref<Component> component; // the target component (its value's kinds), or the owner of a Value tween
+        const DrivenValue* value = nullptr; // the component's value that it drives
         bool tiedToComponent = false;
         std::function<void(float)> setter;
         glm::vec4 from{0.0f}, to{0.0f};           // this loop's ends

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DrivenValue.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +9,25 @@
 namespace engine {
 
 ENGINE_COMPONENT(RectTransform);
+
+namespace {
+const RectTransform& rect(const Component& c) {
+    return static_cast<const RectTransform&>(c);
+}
+RectTransform& rect(Component& c) {
+    return static_cast<RectTransform&>(c);
+}
+// Tweens and animation clips move rect transforms by these.
+const bool drivenValuesAdded = [] {
+    DrivenValue::add({"AnchoredPosition", DrivenValue::isA<RectTransform>,
+                      [](const Component& c) { return glm::vec4(rect(c).anchoredPosition, 0.0f, 0.0f); },
+                      [](Component& c, const glm::vec4& v) { rect(c).anchoredPosition = glm::vec2(v); }});
+    DrivenValue::add({"SizeDelta", DrivenValue::isA<RectTransform>,
+                      [](const Component& c) { return glm::vec4(rect(c).sizeDelta, 0.0f, 0.0f); },
+                      [](Component& c, const glm::vec4& v) { rect(c).sizeDelta = glm::vec2(v); }});
+    return true;
+}();
+} // namespace
 
 void RectTransform::fields(Fields& f) {
     f("anchorMin", anchorMin);

@@ -1,11 +1,29 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DrivenValue.h"
 #include "engine/core/Fields.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 ENGINE_COMPONENT(Text);
+
+namespace {
+// Tweens grow and shrink texts by this, in whole points.
+const bool drivenValuesAdded = [] {
+    DrivenValue::add({"FontSize", DrivenValue::isA<Text>,
+                      [](const Component& c) {
+                          return glm::vec4(static_cast<float>(static_cast<const Text&>(c).fontSize), 0, 0, 0);
+                      },
+                      [](Component& c, const glm::vec4& v) {
+                          static_cast<Text&>(c).fontSize = std::max(1, static_cast<int>(std::lround(v.x)));
+                      }});
+    return true;
+}();
+} // namespace
 
 void Text::fields(Fields& f) {
     Graphic::fields(f);

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Primitive.h"
+#include "engine/geometry/Primitive.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Log.h"
+#include "engine/core/Systems.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,9 +58,10 @@ struct EngineOptions {
 };
 
 // The engine: it owns every system and what they share, creates them in one declared order and
-// tears them down in reverse, on every path out. Game code reaches the current engine through the
-// systems' static faces (Time::deltaTime(), Settings::getInt(...), Object::find(...)); a test builds a
-// fresh Engine instead of resetting anything.
+// tears them down in reverse, on every path out. It sits above every module: game code and the modules
+// reach the current engine's systems through their static faces (Time::deltaTime(),
+// Settings::getInt(...), Object::find(...)), which find them in the engine's table of systems; a test
+// builds a fresh Engine instead of resetting anything.
 //
 // One engine is current at a time; an engine made while another is current takes over until it is
 // destroyed. Main thread only, but for what the systems themselves allow from other threads (the log,
@@ -125,7 +127,8 @@ private:
     void deliverApplicationPause();
 
     EngineOptions options_;
-    Engine* previous_ = nullptr;
+    Systems systems_;
+    Systems* previous_ = nullptr;
     Presentation* presentation_ = nullptr;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;

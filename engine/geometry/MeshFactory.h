@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
-#include "engine/render/Primitive.h"
+#include "engine/geometry/MeshData.h"
+#include "engine/geometry/MeshShape.h"
+#include "engine/geometry/Model.h"
+#include "engine/geometry/Primitive.h"
 
 namespace engine {
 
@@ -9,14 +10,18 @@ namespace engine {
 // with +Y up. Texture coordinates run 0..1 over each face (boxes), around and along (round shapes).
 class MeshFactory {
 public:
-    static Mesh::Data box();
-    static Mesh::Data sphere(int segments = 20, int rings = 12);
-    static Mesh::Data capsule(int segments = 20, int ringsPerCap = 5);
-    static Mesh::Data cylinder(int segments = 20);
-    static Mesh::Data plane();
-    static Mesh::Data quad();
+    static MeshData box();
+    static MeshData sphere(int segments = 20, int rings = 12);
+    static MeshData capsule(int segments = 20, int ringsPerCap = 5);
+    static MeshData cylinder(int segments = 20);
+    static MeshData plane();
+    static MeshData quad();
     // The shape's mesh with default detail; empty for Primitive::None.
-    static Mesh::Data primitive(Primitive shape);
+    static MeshData primitive(Primitive shape);
+    // A named shape's mesh, a composed model's parts in one mesh; empty for MeshShape::Custom.
+    static MeshData shape(MeshShape shape);
+    // A model's parts in one mesh, each placed as the model places it.
+    static MeshData merged(const Model& model);
 
     // A runner about 1.8 tall standing on y = 0. Pivots: "Hips" (with "Spine"), "Neck",
     // "LeftShoulder"/"RightShoulder" with "LeftElbow"/"RightElbow", "LeftHip"/"RightHip" with

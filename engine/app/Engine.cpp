@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/ServiceClock.h"
@@ -31,64 +31,64 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiEvents.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 namespace engine {
 
 namespace {
-std::atomic<Engine*> currentEngine{nullptr};
 // A frame that falls far behind runs at most this many physics steps and drops the rest.
 constexpr int kMaxStepsPerFrame = 8;
+
+template <class T, class... Args> T& make(Systems& systems, std::unique_ptr<T>& owner, Args&&... args) {
+    owner = std::make_unique<T>(std::forward<Args>(args)...);
+    systems.put(owner.get());
+    return *owner;
+}
+
+// Out of the table first: what the system's teardown calls finds it gone, not half destroyed.
+template <class T> void drop(Systems& systems, std::unique_ptr<T>& owner) {
+    systems.put<T>(nullptr);
+    owner.reset();
+}
 } // namespace
 
 Engine& Engine::current() {
-    Engine* e = currentEngine.load(std::memory_order_acquire);
-    if (!e) {
-        std::fputs("engine: no engine is running (construct an engine::Engine first)\n", stderr);
-        std::abort();
-    }
-    return *e;
+    return Systems::get<Engine>();
 }
 
 Engine* Engine::currentOrNull() {
-    return currentEngine.load(std::memory_order_acquire);
+    return Systems::find<Engine>();
 }
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
-    previous_ = currentEngine.exchange(this);
-    log_ = std::make_unique<LogBook>();
-    log_->echoLevel = options.logEchoLevel;
-    handles_ = std::make_unique<HandleTable>();
-    settings_ = std::make_unique<SettingsStore>();
-    settings_->dataDirOverride = options.dataDir;
-    device_ = std::make_unique<DeviceState>();
-    device_->openUrlEnabled = options.openUrls;
-    time_ = std::make_unique<Clock>();
-    random_ = std::make_unique<RandomSource>(options.seed);
-    input_ = std::make_unique<InputState>();
-    input_->screen = {options.screenWidth, options.screenHeight};
-    inputSystem_ = std::make_unique<InputSystem>();
-    audio_ = std::make_unique<AudioState>();
-    mainThread_ = std::make_unique<MainThreadQueue>();
-    scenes_ = std::make_unique<SceneDirectory>();
-    scenes_->assets = options.assetsDir;
-    layers_ = std::make_unique<LayerTable>();
-    world_ = std::make_unique<World>();
-    physics_ = std::make_unique<PhysicsWorld>();
-    physics2D_ = std::make_unique<PhysicsWorld2D>();
-    navigation_ = std::make_unique<Navigation>();
-    animation_ = std::make_unique<AnimationSystem>();
-    cameraRigs_ = std::make_unique<CameraRigs>();
-    tweens_ = std::make_unique<Tweens>();
-    ui_ = std::make_unique<UiEvents>();
-    renderLists_ = std::make_unique<RenderLists>();
-    serviceClock_ = std::make_unique<ads::ServiceClock>();
-    serviceClock_->driven = options.serviceDelaysInRunTime;
-    ads_ = std::make_unique<ads::AdsSdk>();
-    analytics_ = std::make_unique<analytics::AnalyticsService>();
-    analytics_->dataDir = options.dataDir;
+    systems_.put(this);
+    previous_ = systems_.makeCurrent();
+    make(systems_, log_).echoLevel = options.logEchoLevel;
+    make(systems_, handles_);
+    make(systems_, settings_).dataDirOverride = options.dataDir;
+    make(systems_, device_).openUrlEnabled = options.openUrls;
+    make(systems_, time_);
+    make(systems_, random_, options.seed);
+    make(systems_, input_).screen = {options.screenWidth, options.screenHeight};
+    make(systems_, inputSystem_);
+    make(systems_, audio_);
+    make(systems_, mainThread_);
+    make(systems_, scenes_).assets = options.assetsDir;
+    make(systems_, layers_);
+    make(systems_, world_);
+    make(systems_, physics_);
+    // The scene renderer draws the physics' debug picture without knowing the physics.
+    systems_.put<DebugPicture>(physics_.get());
+    make(systems_, physics2D_);
+    make(systems_, navigation_);
+    make(systems_, animation_);
+    make(systems_, cameraRigs_);
+    make(systems_, tweens_);
+    make(systems_, ui_);
+    make(systems_, renderLists_);
+    make(systems_, serviceClock_).driven = options.serviceDelaysInRunTime;
+    make(systems_, ads_);
+    make(systems_, analytics_).dataDir = options.dataDir;
 
     scenes_->loaded.add(navigation_.get(), &Navigation::sceneLoaded);
     world_->onSceneUnloading = [this](Scene& scene) {
@@ -107,32 +107,33 @@ Engine::~Engine() {
     scenes_->loaded.remove(navigation_.get(), &Navigation::sceneLoaded);
     // Then the systems in reverse order: the services' workers are joined before anything their
     // callbacks reach goes away.
-    analytics_.reset();
-    ads_.reset();
-    serviceClock_.reset();
-    renderLists_.reset();
-    ui_.reset();
-    tweens_.reset();
-    cameraRigs_.reset();
-    animation_.reset();
-    navigation_.reset();
-    physics2D_.reset();
-    physics_.reset();
-    world_.reset();
-    layers_.reset();
-    scenes_.reset();
-    mainThread_.reset();
-    audio_.reset();
-    inputSystem_.reset();
-    input_.reset();
-    random_.reset();
-    time_.reset();
-    device_.reset();
-    settings_.reset();
-    handles_.reset();
-    log_.reset();
-    Engine* self = this;
-    currentEngine.compare_exchange_strong(self, previous_);
+    drop(systems_, analytics_);
+    drop(systems_, ads_);
+    drop(systems_, serviceClock_);
+    drop(systems_, renderLists_);
+    drop(systems_, ui_);
+    drop(systems_, tweens_);
+    drop(systems_, cameraRigs_);
+    drop(systems_, animation_);
+    drop(systems_, navigation_);
+    drop(systems_, physics2D_);
+    systems_.put<DebugPicture>(nullptr);
+    drop(systems_, physics_);
+    drop(systems_, world_);
+    drop(systems_, layers_);
+    drop(systems_, scenes_);
+    drop(systems_, mainThread_);
+    drop(systems_, audio_);
+    drop(systems_, inputSystem_);
+    drop(systems_, input_);
+    drop(systems_, random_);
+    drop(systems_, time_);
+    drop(systems_, device_);
+    drop(systems_, settings_);
+    drop(systems_, handles_);
+    drop(systems_, log_);
+    systems_.put<Engine>(nullptr);
+    systems_.restore(previous_);
 }
 
 void Engine::setApplicationPaused(bool paused) {

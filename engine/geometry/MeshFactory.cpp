@@ -1,4 +1,4 @@
-#include "engine/render/MeshFactory.h"
+#include "engine/geometry/MeshFactory.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -12,7 +12,7 @@ constexpr float kPi = glm::pi<float>();
 
 // Turns every triangle so that it winds counter-clockwise on screen when seen from the side its
 // normals face. (In this left-handed space, that makes the cross product of its edges point inwards.)
-Mesh::Data fixWinding(Mesh::Data data) {
+MeshData fixWinding(MeshData data) {
     auto& v = data.vertices;
     for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
         uint32_t& a = data.indices[i];
@@ -25,7 +25,7 @@ Mesh::Data fixWinding(Mesh::Data data) {
 }
 
 // A (rows + 1) x (columns + 1) grid of vertices joined into quads.
-void addGrid(Mesh::Data& data, int rows, int columns, auto&& vertexAt) {
+void addGrid(MeshData& data, int rows, int columns, auto&& vertexAt) {
     auto base = static_cast<uint32_t>(data.vertices.size());
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c)
@@ -38,10 +38,10 @@ void addGrid(Mesh::Data& data, int rows, int columns, auto&& vertexAt) {
 }
 
 // One flat face: centre, normal and the two half-extents along it.
-void addFace(Mesh::Data& data, glm::vec3 centre, glm::vec3 normal, glm::vec3 halfU, glm::vec3 halfV) {
+void addFace(MeshData& data, glm::vec3 centre, glm::vec3 normal, glm::vec3 halfU, glm::vec3 halfV) {
     addGrid(data, 1, 1, [&](int r, int c) {
         glm::vec2 uv(static_cast<float>(c), static_cast<float>(r));
-        return Mesh::Vertex{centre + halfU * (uv.x * 2.0f - 1.0f) + halfV * (uv.y * 2.0f - 1.0f), normal, uv};
+        return MeshVertex{centre + halfU * (uv.x * 2.0f - 1.0f) + halfV * (uv.y * 2.0f - 1.0f), normal, uv};
     });
 }
 
@@ -50,15 +50,15 @@ struct Ring {
     float y, radius, ny, nr, v;
 };
 
-void addRevolved(Mesh::Data& data, const std::vector<Ring>& rings, int segments) {
+void addRevolved(MeshData& data, const std::vector<Ring>& rings, int segments) {
     addGrid(data, static_cast<int>(rings.size()) - 1, segments, [&](int r, int c) {
         const Ring& ring = rings[static_cast<size_t>(r)];
         float u = static_cast<float>(c) / static_cast<float>(segments);
         float a = u * 2.0f * kPi;
         glm::vec3 radial(std::sin(a), 0.0f, std::cos(a));
-        return Mesh::Vertex{radial * ring.radius + glm::vec3(0.0f, ring.y, 0.0f),
-                            glm::normalize(radial * ring.nr + glm::vec3(0.0f, ring.ny, 0.0f)),
-                            {u, ring.v}};
+        return MeshVertex{radial * ring.radius + glm::vec3(0.0f, ring.y, 0.0f),
+                          glm::normalize(radial * ring.nr + glm::vec3(0.0f, ring.ny, 0.0f)),
+                          {u, ring.v}};
     });
 }
 
@@ -73,7 +73,7 @@ void addCapRings(std::vector<Ring>& rings, int count, float yCentre, float sign,
     }
 }
 
-void addDisc(Mesh::Data& data, float y, float sign, int segments) {
+void addDisc(MeshData& data, float y, float sign, int segments) {
     auto centre = static_cast<uint32_t>(data.vertices.size());
     glm::vec3 n(0.0f, sign, 0.0f);
     data.vertices.push_back({{0.0f, y, 0.0f}, n, {0.5f, 0.5f}});
@@ -97,8 +97,8 @@ int add(Model& model, Model::Part p) {
 
 } // namespace
 
-Mesh::Data MeshFactory::box() {
-    Mesh::Data data;
+MeshData MeshFactory::box() {
+    MeshData data;
     const glm::vec3 x(0.5f, 0, 0), y(0, 0.5f, 0), z(0, 0, 0.5f);
     addFace(data, -z, {0, 0, -1}, x, y);
     addFace(data, z, {0, 0, 1}, -x, y);
@@ -109,50 +109,50 @@ Mesh::Data MeshFactory::box() {
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::sphere(int segments, int rings) {
+MeshData MeshFactory::sphere(int segments, int rings) {
     std::vector<Ring> r;
     for (int i = 0; i <= rings; ++i) {
         float a = static_cast<float>(i) / static_cast<float>(rings) * kPi;
         r.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a),
                      1.0f - static_cast<float>(i) / static_cast<float>(rings)});
     }
-    Mesh::Data data;
+    MeshData data;
     addRevolved(data, r, segments);
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::capsule(int segments, int ringsPerCap) {
+MeshData MeshFactory::capsule(int segments, int ringsPerCap) {
     std::vector<Ring> r;
     addCapRings(r, ringsPerCap, 0.5f, 1.0f, 1.0f, 0.75f);
     std::vector<Ring> bottom;
     addCapRings(bottom, ringsPerCap, -0.5f, -1.0f, 0.0f, 0.25f);
     r.insert(r.end(), bottom.rbegin(), bottom.rend());
-    Mesh::Data data;
+    MeshData data;
     addRevolved(data, r, segments);
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::cylinder(int segments) {
-    Mesh::Data data;
+MeshData MeshFactory::cylinder(int segments) {
+    MeshData data;
     addRevolved(data, {{1.0f, 0.5f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.5f, 0.0f, 1.0f, 0.0f}}, segments);
     addDisc(data, 1.0f, 1.0f, segments);
     addDisc(data, -1.0f, -1.0f, segments);
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::plane() {
-    Mesh::Data data;
+MeshData MeshFactory::plane() {
+    MeshData data;
     addFace(data, glm::vec3(0.0f), {0, 1, 0}, {5, 0, 0}, {0, 0, 5});
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::quad() {
-    Mesh::Data data;
+MeshData MeshFactory::quad() {
+    MeshData data;
     addFace(data, glm::vec3(0.0f), {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
     return fixWinding(std::move(data));
 }
 
-Mesh::Data MeshFactory::primitive(Primitive shape) {
+MeshData MeshFactory::primitive(Primitive shape) {
     switch (shape) {
     case Primitive::None:
         return {};
@@ -170,6 +170,55 @@ Mesh::Data MeshFactory::primitive(Primitive shape) {
         return quad();
     }
     return {};
+}
+
+MeshData MeshFactory::shape(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Box:
+        return box();
+    case MeshShape::Sphere:
+        return sphere();
+    case MeshShape::Capsule:
+        return capsule();
+    case MeshShape::Cylinder:
+        return cylinder();
+    case MeshShape::Plane:
+        return plane();
+    case MeshShape::Quad:
+        return quad();
+    case MeshShape::Runner:
+        return merged(runner());
+    case MeshShape::Bird:
+        return merged(bird());
+    case MeshShape::Vehicle:
+        return merged(vehicle());
+    case MeshShape::Custom:
+        break;
+    }
+    return {};
+}
+
+MeshData MeshFactory::merged(const Model& model) {
+    const std::vector<glm::mat4> matrices = model.partMatrices();
+    MeshData out;
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        if (model.parts[i].shape == Primitive::None) continue;
+        const auto base = static_cast<uint32_t>(out.vertices.size());
+        const glm::mat4& m = matrices[i];
+        const glm::mat3 linear(m);
+        const glm::mat3 normals =
+            glm::determinant(linear) != 0.0f ? glm::transpose(glm::inverse(linear)) : linear;
+        const MeshData part = primitive(model.parts[i].shape);
+        for (MeshVertex v : part.vertices) {
+            v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+            const glm::vec3 n = normals * v.normal;
+            if (glm::dot(n, n) > 0.0f) v.normal = glm::normalize(n);
+            out.vertices.push_back(v);
+        }
+        for (uint32_t index : part.indices)
+            out.indices.push_back(base + index);
+    }
+    return out;
 }
 
 Model MeshFactory::runner(const glm::vec4& shirt, const glm::vec4& trousers, const glm::vec4& skin) {

@@ -1,4 +1,4 @@
-#include "engine/render/GL.h"
+#include "engine/platform/GL.h"
 
 #include <SDL.h>
 

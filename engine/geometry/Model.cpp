@@ -1,4 +1,4 @@
-#include "engine/render/Model.h"
+#include "engine/geometry/Model.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
