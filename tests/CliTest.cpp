@@ -86,7 +86,11 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
     writeFile(nullTemplate, R"({"objects": [{"name": "Ground"}, {"template": null}]})");
     const std::string longName(300, 'a'); // longer than a file name may be
     const Case cases[] = {
-        {"--headless --dt 1e-300 --seconds 1" + data, "more than 1000000000 frames"},
+        {"--headless --dt 0.0001 --seconds 200000" + data, "more than 1000000000 frames"},
+        {"--headless --dt 1e-9 --seconds 1" + data, "--dt needs a frame time from 0.0001 s"},
+        {"--headless --dt 0 --frames 1" + data, "--dt needs"},
+        {"--headless --frames 2000000000" + data,
+         "--frames needs a whole number of frames from 0 to 1000000000"},
         {"--headless --scene " + longName + " --frames 1" + data, longName},
         {"--headless --scene /tmp/" + longName + ".json --frames 1" + data, longName},
         {"--headless --scene " + std::string(5000, 'b') + " --frames 1" + data, "bbbb"},

@@ -104,7 +104,9 @@ Engine::~Engine() {
     // The outside services' workers stop first: a callback running on one reaches the systems through
     // the current engine, so none may go while it runs.
     ads::CallbackWorker::stopAll(*serviceClock_);
-    // Then every object, while every system it may call on the way out is still there.
+    // Then every object, while every system it may call on the way out is still there: those of a
+    // scene loaded but not yet activated too.
+    scenes_->abandonLoads();
     world_->clear();
     world_->onSceneUnloading = nullptr;
     scenes_->loaded.remove(navigation_.get(), &Navigation::sceneLoaded);
