@@ -405,6 +405,14 @@ const LayoutState kStates[] = {
                               "AdsService/ConfirmPanel", 0.0)},
     {"NoAdMessage", opened("QV_GameMenu", {"Canvas/Offers/HundredCoins"}, "AdsService/MessagePanel", 0.0,
                            [](T& t) { t.network(false); })},
+    {"RewardGranted",
+     [](T& t) {
+         opened("QV_GameMenu", {"Canvas/Offers/HundredCoins", "AdsService/ConfirmPanel/Box/Yes"}, nullptr,
+                0.0)(t);
+         t.wait(ads::AdDisplay::kRewardedLengthSeconds + 0.5); // watched to its end
+         t.closeAd();
+         T::expectOn("AdsService/RewardPanel");
+     }},
     {"MenuLoading", opened("QV_GameMenu", {"Canvas/PlayButton"}, "Canvas/Loading", 0.0)},
 
     // --- the character and bird screens, the mode and level selection ---
@@ -441,6 +449,11 @@ const LayoutState kStates[] = {
                                   Time::setTimeScale(0.0f);
                                   t.step(2);
                               })},
+    {"MissionHealth", mission(2, 3.0,
+                              [](T& t) {
+                                  T::show("Canvas/Mission/HealthPanel"); // as the plus pickup shows it
+                                  t.wait(1.0);
+                              })},
     {"MissionFailing", mission(1, 3.0, managerThen("DoMissionFail", false, "Canvas/Mission/LoseText"))},
     {"MissionLost", mission(1, 3.0, managerThen("DoMissionFail", true, "Canvas/Mission/Lose"))},
     {"MissionComplete",
@@ -458,6 +471,19 @@ const LayoutState kStates[] = {
     {"RacePause", race(3.0,
                        [](T& t) {
                            t.key("Escape");
+                           t.wait(1.0);
+                       })},
+    {"RaceLeave", race(3.0,
+                       [](T& t) {
+                           t.key("Escape");
+                           t.wait(1.0);
+                           t.tap("Canvas/PauseMenu/Box/MainMenu");
+                           t.wait(1.0);
+                           T::expectOn("Canvas/PopUp");
+                       })},
+    {"RaceTrial", race(3.0,
+                       [](T& t) {
+                           T::show("Canvas/TryPanel"); // as a trial point shows it
                            t.wait(1.0);
                        })},
     {"RaceEndFirst", [](T& t) { t.raceEnd(1); }},
