@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 // The six missions as the mission course places them, on a flat stand-in course whose runner is moved
-// by the test (scripts/mission_scenes.py writes the scene).
+// by the test (scripts/scenekit/missions.py writes the scene).
 class MissionContentTest : public MissionFixture {
 protected:
     QV_GameManger& play(int index) { return MissionFixture::play("MissionsCourse.json", index); }
@@ -59,6 +59,25 @@ TEST_F(MissionContentTest, EachOfTheSixMissionsStartsFromItsLevelButtonWithItsOb
         }
         for (const LogEntry& e : Log::entries())
             EXPECT_NE(e.level, LogLevel::Error) << e.text;
+    }
+}
+
+// A mission's start cue (mission 2's "GO!", mission 6's warning) shows once the runner sets off, not
+// while the start screen waits, and for its time only.
+TEST_F(MissionContentTest, StartCuesShowOnceTheRunnerSetsOff) {
+    const std::pair<int, std::pair<const char*, double>> cues[] = {{1, {"Canvas/Mission/Go", 2.0}},
+                                                                   {5, {"Canvas/Mission/Warning", 4.0}}};
+    for (const auto& [index, cue] : cues) {
+        const auto& [path, seconds] = cue;
+        SCOPED_TRACE(path);
+        play(index);
+        advance(3.0);
+        EXPECT_FALSE(on(path)) << "before the start";
+        pressStart();
+        runAlong(0.0f, 3.0f);
+        EXPECT_TRUE(on(path));
+        advance(seconds + 0.2);
+        EXPECT_FALSE(on(path));
     }
 }
 
@@ -141,7 +160,7 @@ TEST_F(MissionContentTest, RunnerLevelsNeedOnlyTheirSceneTheirCharacterAndTheirF
     EXPECT_EQ(QV_HiddenData::instance.Mission(), 1);
     EXPECT_EQ(QV_HiddenData::instance.Coins(), 50);
     advance(1.1);
-    EXPECT_TRUE(on("Canvas/Mission/Accomplish"));
+    EXPECT_TRUE(on("Canvas/MissionAccomplish"));
 }
 
 } // namespace
