@@ -61,11 +61,11 @@ void Physics::setGravity(const glm::vec3& gravity) {
 }
 
 bool Physics::queriesHitTriggers() {
-    return PhysicsWorld::get().queriesHitTriggers;
+    return PhysicsWorld::get().queriesHitTriggers();
 }
 
 void Physics::setQueriesHitTriggers(bool hit) {
-    PhysicsWorld::get().queriesHitTriggers = hit;
+    PhysicsWorld::get().setQueriesHitTriggers(hit);
 }
 
 void Physics::syncTransforms() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/TransformChangeList.h"
+#include "engine/physics/ContactPairs.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -46,7 +47,9 @@ public:
     void resetMass(Rigidbody2D& b);
 
 private:
-    struct Pair;
+    struct Touch;
+    using Pairs = ContactPairs<Collider2D, Touch>;
+    using Pair = Pairs::Pair;
     class Filter;
     void createFixtures(Collider2D& c, b2Body& body);
     void sync();
@@ -59,7 +62,7 @@ private:
     TransformChangeList moved_; // the statics' transforms, those that changed since the last step
     std::vector<Transform*> movedNow_;
     std::vector<Rigidbody2D*> bodies_;
-    std::vector<Pair> touching_;
+    Pairs pairs_; // of the last step
 };
 
 } // namespace engine
