@@ -11,6 +11,7 @@
 // (GALLIUM_HUD=ps-invocations GALLIUM_HUD_PERIOD=0 GALLIUM_HUD_DUMP_DIR=DIR), also overdraw: the
 // fragments shaded per pixel of the frame (the counters' own drawing then adds to the CPU time).
 // Without a display the cases are skipped.
+#include "FrameCost.h"
 #include "engine/app/Runner.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,15 +31,6 @@ namespace {
 
 constexpr int kShortRun = 90, kLongRun = 390;
 constexpr double kPixels = 1280.0 * 720.0;
-
-double processCpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
-    };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
 
 double threadCpu() {
     timespec t{};
@@ -78,9 +69,9 @@ bool runFor(const std::vector<std::string>& scene, int frames, const fs::path& d
     args.insert(args.end(), {"--frames", std::to_string(frames), "--size", "1280x720", "--data-dir",
                              dir.string(), "--seed", "1"});
     std::ostringstream out, err;
-    const double all = processCpu(), main = threadCpu();
+    const double all = frame_cost::cpuSeconds(), main = threadCpu();
     const int status = Runner::run(args, out, err);
-    cost.all = processCpu() - all;
+    cost.all = frame_cost::cpuSeconds() - all;
     cost.main = threadCpu() - main;
     if (status != 0) error = err.str();
     return status == 0;

@@ -551,18 +551,10 @@ void PhysicsWorld::step(float dt) {
     contacts_->afterStep(*dispatcher_);
 }
 
-// --- the debug picture and the queries --------------------------------------------------------
+// --- the debug picture --------------------------------------------------------
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     return {steps_, queries_->rayCasts(), queries_->rayHits()};
-}
-
-bool PhysicsWorld::queriesHitTriggers() const {
-    return queries_->hitTriggers;
-}
-
-void PhysicsWorld::setQueriesHitTriggers(bool hit) {
-    queries_->hitTriggers = hit;
 }
 
 void PhysicsWorld::setDebugDrawing(bool on) {
@@ -574,28 +566,6 @@ void PhysicsWorld::debugLines(std::vector<DebugSegment>& out) {
     std::vector<PhysicsQueries::KeptRay> rays;
     queries_->takeRays(rays);
     PhysicsOutlines::draw(*world_, bodies_, own_, rays, out);
-}
-
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           uint32_t mask, QueryTriggerInteraction triggers, RaycastHit* hit) {
-    return queries_->raycast(origin, direction, maxDistance, mask, triggers, hit);
-}
-
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, uint32_t mask,
-                                                 QueryTriggerInteraction triggers) {
-    return queries_->raycastAll(origin, direction, maxDistance, mask, triggers);
-}
-
-std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, uint32_t mask,
-                                                   QueryTriggerInteraction triggers, bool firstOnly) {
-    return queries_->overlapSphere(center, radius, mask, triggers, firstOnly);
-}
-
-std::vector<Collider*> PhysicsWorld::overlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
-                                                    float radius, uint32_t mask,
-                                                    QueryTriggerInteraction triggers, bool firstOnly) {
-    return queries_->overlapCapsule(point0, point1, radius, mask, triggers, firstOnly);
 }
 
 } // namespace engine

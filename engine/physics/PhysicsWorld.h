@@ -50,21 +50,12 @@ public:
     void syncTransforms();
 
     // Queries (Physics has their meaning).
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
-                 QueryTriggerInteraction triggers, RaycastHit* hit);
-    std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                       uint32_t mask, QueryTriggerInteraction triggers);
-    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, uint32_t mask,
-                                         QueryTriggerInteraction triggers, bool firstOnly);
-    std::vector<Collider*> overlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
-                                          uint32_t mask, QueryTriggerInteraction triggers, bool firstOnly);
+    PhysicsQueries& queries() { return *queries_; }
 
     void setIgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool ignoresCollision(const Collider& a, const Collider& b) const;
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& gravity);
-    bool queriesHitTriggers() const;
-    void setQueriesHitTriggers(bool hit);
 
     // The solid colliders without a body, in the order they came: the static world.
     std::vector<const Collider*> staticColliders() const;
