@@ -4,8 +4,10 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/TransformChangeList.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -89,6 +91,92 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
     same("new parent moved");
     b->setParent(nullptr, false);
     same("middle made a root");
+}
+
+// A watcher hears of a transform once for each time it or an ancestor moved (a local value set to
+// something new, a new parent) or its object's layer changed since the watcher last looked, and of
+// nothing else: setting a value it already has, moving a sibling or a child, reading placements.
+TEST_F(TransformTest, WatchersHearOfEveryChangeAboveAndOfNothingElse) {
+    Object* root = Object::create("root");
+    Object* middle = Object::create("middle", root);
+    Object* leaf = Object::create("leaf", middle);
+    Object* sibling = Object::create("sibling", root);
+    Object* below = Object::create("below", leaf);
+    TransformChangeList list;
+    list.watch(leaf->transform());
+    list.watch(leaf->transform()); // a second watch of the same transform: still heard of once
+    std::vector<Transform*> taken;
+    const auto heard = [&] {
+        list.take(taken);
+        return static_cast<int>(taken.size());
+    };
+    EXPECT_EQ(heard(), 0) << "nothing changed since it was watched";
+    const struct Case {
+        const char* change;
+        std::function<void()> make;
+        int heard;
+    } cases[] = {
+        {"its own position",
+         [&] {
+             leaf->transform().setLocalPosition({1, 0, 0});
+         },
+         1},
+        {"the same position again",
+         [&] {
+             leaf->transform().setLocalPosition({1, 0, 0});
+         },
+         0},
+        {"the root turned",
+         [&] {
+             root->transform().setLocalEulerAngles({0, 30, 0});
+         },
+         1},
+        {"the middle scaled twice",
+         [&] {
+             middle->transform().setLocalScale({2, 2, 2});
+             middle->transform().setLocalScale({3, 3, 3});
+         },
+         1},
+        {"the root moved after a read",
+         [&] {
+             (void)leaf->transform().position();
+             root->transform().translate({0, 1, 0});
+         },
+         1},
+        {"a sibling and a child moved",
+         [&] {
+             sibling->transform().setLocalPosition({5, 5, 5});
+             below->transform().setLocalPosition({5, 5, 5});
+         },
+         0},
+        {"placements read", [&] { (void)leaf->transform().rotation(), (void)leaf->transform().lossyScale(); },
+         0},
+        {"a new parent", [&] { middle->setParent(sibling); }, 1},
+        {"its layer", [&] { leaf->setLayer(3); }, 1},
+        {"the same layer", [&] { leaf->setLayer(3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(heard(), c.heard);
+        if (c.heard) {
+            EXPECT_EQ(taken[0], &leaf->transform());
+        }
+    }
+    // A transform that goes leaves the list; one no longer watched is not heard of.
+    Object* brief = Object::create("brief", root);
+    list.watch(brief->transform());
+    root->transform().translate({1, 0, 0});
+    Object::destroy(brief);
+    frames(1); // gone at the end of the frame, with its place on the list
+    EXPECT_EQ(heard(), 1);
+    list.unwatch(leaf->transform());
+    EXPECT_EQ(heard(), 0);
+    root->transform().translate({1, 0, 0});
+    EXPECT_EQ(heard(), 1) << "still watched once";
+    list.unwatch(leaf->transform());
+    root->transform().translate({1, 0, 0});
+    EXPECT_EQ(heard(), 0);
 }
 
 TEST(Maths, EulerRoundTripsAndRotationHelpers) {

@@ -323,6 +323,76 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
 }
 
+// Static colliders follow what moves above them: a wall two levels under its course's root is met where
+// the root took it from the next step on (at once after syncTransforms), and by rays masked for the
+// layer it was given; triggers that their parent slides over a resting body report it at the next step,
+// in the order they were made. Nothing else is taken in again.
+TEST_F(PhysicsTest, MovedAncestorsCarryTheirStaticColliders) {
+    Object* course = Object::create("Course");
+    Object* section = Object::create("Section", course);
+    Object* wall = box("Wall", {0, 0, 5}, {2, 2, 1});
+    wall->setParent(section);
+    for (int i = 0; i < 50; ++i) // the rest of the course, which never moves
+        box("Kerb", {30.0f + i, 0, 0}, {0.5f, 0.5f, 0.5f})->setParent(section);
+    auto hits = [](uint32_t mask) { return Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f, mask); };
+    const auto takenIn = [] { return PhysicsWorld::get().stats().collidersTakenIn; };
+    frames(2);
+    EXPECT_TRUE(hits(LayerMask::kEverything));
+    const uint64_t before = takenIn();
+    frames(10);
+    EXPECT_EQ(takenIn(), before) << "nothing moved";
+    course->transform().translate({5, 0, 0});
+    EXPECT_TRUE(hits(LayerMask::kEverything)) << "taken in at the next step";
+    Physics::syncTransforms();
+    EXPECT_FALSE(hits(LayerMask::kEverything));
+    EXPECT_EQ(takenIn(), before + 51) << "the wall and the kerbs";
+    course->transform().translate({-5, 0, 0});
+    frames(2);
+    EXPECT_TRUE(hits(LayerMask::kEverything));
+    const uint64_t moved = takenIn();
+    wall->setLayer(8);
+    frames(2);
+    EXPECT_EQ(takenIn(), moved + 1);
+    EXPECT_FALSE(hits(1u << 0));
+    EXPECT_TRUE(hits(1u << 8));
+
+    contacts().clear();
+    Object* ball = runner("Ball", {0, 0, -20});
+    ball->addComponent<ContactLog>();
+    Object* gates = Object::create("Gates");
+    gates->transform().setPosition({0, 0, -40});
+    box("First", {0, 0, -40}, {3, 3, 3}, true)->setParent(gates);
+    box("Second", {0, 0, -40}, {2, 2, 2}, true)->setParent(gates);
+    frames(3);
+    EXPECT_TRUE(contacts().empty());
+    gates->transform().setPosition({0, 0, -20});
+    frames(2); // one physics step at least
+    ASSERT_GE(contacts().size(), 2u);
+    EXPECT_EQ(contacts()[0], "Ball: enter First");
+    EXPECT_EQ(contacts()[1], "Ball: enter Second");
+}
+
+// A body that came to rest on a floor falls when code takes the floor away (lowers its parent), and
+// rests again on it lower down; a floor that code raises a little into a body at rest pushes it up.
+TEST_F(PhysicsTest, BodiesAtRestFollowTheFloorsCodeMoves) {
+    Object* stage = Object::create("Stage");
+    box("Floor", {0, -0.5f, 0}, {10, 1, 10})->setParent(stage);
+    Object* ball = Object::create("Ball");
+    ball->transform().setLocalPosition({0, 1, 0});
+    ball->addComponent<SphereCollider>()->setRadius(0.5f);
+    auto* body = ball->addComponent<Rigidbody>();
+    runFor(4.0);
+    ASSERT_TRUE(body->isSleeping()) << "the ball came to rest";
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    stage->transform().setLocalPosition({0, -2, 0});
+    runFor(2.0);
+    EXPECT_NEAR(ball->transform().position().y, -1.5f, 0.02f);
+    runFor(3.0);
+    stage->transform().setLocalPosition({0, -1.7f, 0});
+    runFor(1.0);
+    EXPECT_NEAR(ball->transform().position().y, -1.2f, 0.05f);
+}
+
 // Scene files name layers and the new components; bad values are errors naming file, object and field.
 TEST_F(PhysicsTest, SceneFilesNameLayersAndRejectBadColliders) {
     auto scene = [](const std::string& objects) {

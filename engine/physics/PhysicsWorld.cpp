@@ -466,16 +466,38 @@ bool PhysicsWorld::syncOwn(Collider& c) {
         px.layer = o.layer();
         world_->refreshBroadphaseProxy(&obj);
     }
-    if (s != px.scale) return true; // a new shape: put back by the caller
+    if (s != px.scale) { // a new shape: put back by the caller
+        if (px.kind == PhysicsProxy::Kind::Static) wakeAround(obj);
+        return true;
+    }
     if (samePose(px, p, r)) return false;
     px.position = p;
     px.rotation = r;
     glm::vec3 wp;
     glm::quat wr;
     shapeWorldPose(c, wp, wr);
+    if (px.kind == PhysicsProxy::Kind::Static) wakeAround(obj); // what rested on it
     obj.setWorldTransform(bullet::pose(wp, wr));
     world_->updateSingleAabb(&obj);
+    if (px.kind == PhysicsProxy::Kind::Static) wakeAround(obj); // what it moved onto
     return false;
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+    // Bodies at rest are not simulated, nor are their contacts with static objects: those near a static
+    // object that code moves take part again.
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (btRigidBody* b = btRigidBody::upcast(object); b && !b->isStaticOrKinematicObject())
+                b->activate(true);
+            return true;
+        }
+    } wake;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    broadphase_->aabbTest(lo - margin, hi + margin, wake);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -497,6 +519,7 @@ void PhysicsWorld::syncAll(float dt) {
     body_tree::forEachMoved<Collider>(
         moved_, movedNow_, [](const Collider& c) { return c.registered_ && c.own_; },
         [&](Collider& c) {
+            ++takenIn_;
             if (syncOwn(c)) rescaled.push_back(&c);
         });
     for (Collider* c : rescaled)
@@ -554,7 +577,7 @@ void PhysicsWorld::step(float dt) {
 // --- the debug picture --------------------------------------------------------
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
-    return {steps_, queries_->rayCasts(), queries_->rayHits()};
+    return {steps_, queries_->rayCasts(), queries_->rayHits(), takenIn_};
 }
 
 void PhysicsWorld::setDebugDrawing(bool on) {

@@ -73,6 +73,7 @@ public:
         uint64_t steps = 0;
         uint64_t rayCasts = 0;
         uint64_t rayHits = 0;
+        uint64_t collidersTakenIn = 0; // colliders of their own read again because they or an ancestor moved
     };
     Stats stats() const;
 
@@ -104,6 +105,7 @@ private:
     void takeOut(Collider& c);
     void syncBody(Rigidbody& b, float dt);
     bool syncOwn(Collider& c); // true: its scale changed
+    void wakeAround(const btCollisionObject& o);
     void syncAll(float dt);
     static btCollisionObject* objectOf(const Collider& c);
     void writeBack();
@@ -124,7 +126,7 @@ private:
     std::vector<Transform*> movedNow_;
     std::vector<Rigidbody*> bodies_; // live bodies
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-    uint64_t steps_ = 0;
+    uint64_t steps_ = 0, takenIn_ = 0;
     int staticsAdded_ = 0; // since the broadphase was last balanced
     int statics_ = 0;      // in the broadphase now
     bool debugDrawing_ = false;

@@ -348,11 +348,16 @@ void PhysicsWorld2D::sync() {
             glm::vec2 p, s;
             float angle;
             readPose(c.object(), p, angle, s);
-            if (s != c.scale_) rescaled.push_back(&c);
+            if (s != c.scale_) {
+                wakeAround(*c.ownBody_);
+                rescaled.push_back(&c);
+            }
             if (p == c.position_ && angle == c.angle_) return;
             c.position_ = p;
             c.angle_ = angle;
+            wakeAround(*c.ownBody_); // what rested on it
             c.ownBody_->SetTransform(toB2(p), angle);
+            wakeAround(*c.ownBody_); // what it moved onto
         });
     for (Rigidbody2D* b : bodies_) {
         glm::vec2 p, s;
@@ -377,6 +382,23 @@ void PhysicsWorld2D::sync() {
     }
     for (Collider2D* c : rescaled)
         refreshCollider(*c);
+}
+
+void PhysicsWorld2D::wakeAround(b2Body& body) {
+    // Bodies at rest are not simulated, nor are their contacts with static ones: those near a static
+    // collider that code moves take part again.
+    struct Wake : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } wake;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), child);
+            world_->QueryAABB(&wake, box);
+        }
 }
 
 void PhysicsWorld2D::writeBack() {

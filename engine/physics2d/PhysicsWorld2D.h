@@ -54,6 +54,7 @@ private:
     void createFixtures(Collider2D& c, b2Body& body);
     void sync();
     void writeBack();
+    void wakeAround(b2Body& body);
     void gatherContacts();
 
     std::unique_ptr<b2World> world_;
