@@ -304,17 +304,20 @@ struct Renderer::Impl {
         }
         describe(has3D);
         FrameDamage::Rect redraw = damage.finish();
+        const FrameDamage::Rect whole{0, 0, frame.x, frame.y};
+        // What changed decides. Frames that change all over are drawn straight into the window (and the
+        // kept frame let go, or not made yet); once a frame changes less, the kept frame is drawn whole
+        // once, and then only what changes.
+        const bool most = FrameDamage::area(redraw) * 10 > FrameDamage::area(whole) * 6;
+        wholeFrames = most ? wholeFrames + 1 : 0;
+        if (most && (wholeFrames > 1 || keptStale)) {
+            keptStale = true;
+            kept.release();
+            return true;
+        }
         bool fresh = false;
         if (!kept.prepare(frame, fresh)) {
             damage.forget();
-            return true;
-        }
-        const FrameDamage::Rect whole{0, 0, frame.x, frame.y};
-        // What changed decides: a kept frame that does not hold the last picture is drawn whole once.
-        const bool most = FrameDamage::area(redraw) * 10 > FrameDamage::area(whole) * 6;
-        wholeFrames = most ? wholeFrames + 1 : 0;
-        if (most && wholeFrames > 1) { // frames that change all over: drawn straight into the window
-            keptStale = true;
             return true;
         }
         if (fresh || keptStale) redraw = whole;
