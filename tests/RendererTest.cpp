@@ -714,9 +714,10 @@ TEST_F(RenderTest, KeptFramesShowWhatWholeFramesShow) {
         float panelAlpha;
         float cameraYaw;
     };
-    const Frame frames[] = {{0, 0, "one", 1, 0},     {0, 0, "one", 1, 0},      {1, 0, "one", 1, 0},
-                            {1, 0, "two", 1, 0},     {1, 0, "two", 0.5f, 0},   {1, 0, "two", 0.5f, 0},
-                            {1, -2, "two", 0.5f, 0}, {1, -2, "two", 0.5f, 10}, {-1, -2, "two", 0.5f, 10}};
+    const Frame frames[] = {{0, 0, "one", 1, 0},      {0, 0, "one", 1, 0},     {0, 0, "one", 1, 0},
+                            {1, 0, "one", 1, 0},      {1, 0, "two", 1, 0},     {1, 0, "two", 0.5f, 0},
+                            {1, 0, "two", 0.5f, 0},   {1, -2, "two", 0.5f, 0}, {1, -2, "two", 0.5f, 10},
+                            {-1, -2, "two", 0.5f, 10}};
     auto draw = [&](Renderer& r, const Frame& f) {
         r.beginFrame({kWidth, kHeight}, {0.4f, 0.6f, 0.9f, 1});
         CameraView camera;
@@ -753,10 +754,10 @@ TEST_F(RenderTest, KeptFramesShowWhatWholeFramesShow) {
         for (size_t k = 0; k < picture.size(); ++k)
             worst = std::max(worst, std::abs(picture[k] - whole[k]));
         EXPECT_LE(worst, 1);
-        if (i == 1 || i == 5) {
+        if (i == 2 || i == 6) {
             EXPECT_EQ(redrawn, 0) << "nothing changed";
         }
-        if (i == 3) {
+        if (i == 4) {
             EXPECT_GT(redrawn, 0);
             EXPECT_LT(redrawn, kWidth * kHeight / 4) << "only the label's pixels";
         }
