@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <emmintrin.h>
 #include <glm/gtx/quaternion.hpp>
 
 namespace engine {
@@ -20,6 +21,8 @@ namespace {
 
 // Rays kept for the debug picture between two drawings, at most.
 constexpr size_t kKeptRays = 4096;
+// Up to this many moving objects are looked at one by one before their tree is walked.
+constexpr int kFewMoving = 16;
 
 // What queries accept: layers in the mask, triggers when asked.
 struct QueryFilter {
@@ -150,6 +153,7 @@ public:
 
     const btVector3& from() const { return from_; }
     const btVector3& to() const { return to_; }
+    const QueryFilter& filter() const { return filter_; }
 
 private:
     void report(const btCollisionObject* o, btScalar fraction, const btVector3& normal) {
@@ -187,31 +191,46 @@ void PhysicsQueries::takeRays(std::vector<KeptRay>& out) {
 template <class Query> void PhysicsQueries::traceRay(Query& query) {
     const btVector3& o = query.from();
     const btVector3& inv = query.m_rayDirectionInverse;
-    const float length = query.m_lambda_max;
-    // The ray meets a box when the spans of distance along it inside the three slabs overlap in 0..length.
+    // The ray meets a box when the spans of distance along it inside the three slabs overlap in
+    // 0..length: the three axes at once, the fourth lane left out (0 near, the length far).
+    const __m128 origin = _mm_setr_ps(o.x(), o.y(), o.z(), 0.0f);
+    const __m128 inverse = _mm_setr_ps(inv.x(), inv.y(), inv.z(), 0.0f);
+    const __m128 axes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 lengthLane = _mm_setr_ps(0.0f, 0.0f, 0.0f, query.m_lambda_max);
     auto meets = [&](const btDbvtNode* n) {
-        const btVector3& lo = n->volume.Mins();
-        const btVector3& hi = n->volume.Maxs();
-        float near = 0.0f, far = length;
-        for (int a = 0; a < 3; ++a) {
-            const float t0 = (lo[a] - o[a]) * inv[a], t1 = (hi[a] - o[a]) * inv[a];
-            near = std::max(near, std::min(t0, t1));
-            far = std::min(far, std::max(t0, t1));
-        }
-        return near <= far;
+        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Mins().m_floats), origin), inverse);
+        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Maxs().m_floats), origin), inverse);
+        __m128 near = _mm_and_ps(_mm_min_ps(t0, t1), axes);
+        __m128 far = _mm_or_ps(_mm_and_ps(_mm_max_ps(t0, t1), axes), lengthLane);
+        near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(2, 3, 0, 1)));
+        near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(1, 0, 3, 2)));
+        far = _mm_min_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(2, 3, 0, 1)));
+        far = _mm_min_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_comile_ss(near, far) != 0;
+    };
+    // The tree of moving objects holds a few (the runners, say), often of layers the ray does not look
+    // for: when none of them would be accepted it is passed by whole. Its objects are those on the
+    // broadphase's lists of the stages before the resting one.
+    auto nothingWanted = [&](const btDbvt& tree) {
+        if (&tree != &broadphase_.m_sets[0] || tree.m_leaves > kFewMoving) return false;
+        for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+            for (const btDbvtProxy* p = broadphase_.m_stageRoots[stage]; p; p = p->links[1])
+                if (query.filter().accepts(PhysicsWorld::proxyOf(p))) return false;
+        return true;
     };
     std::vector<const btDbvtNode*>& stack = stack_;
     for (btDbvt& tree : broadphase_.m_sets) {
-        if (!tree.m_root) continue;
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* n = stack.back();
-            stack.pop_back();
+        if (!tree.m_root || nothingWanted(tree)) continue;
+        size_t top = 0;
+        if (stack.size() < 64) stack.resize(64);
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
             if (!meets(n)) continue;
             if (n->isinternal()) {
-                stack.push_back(n->childs[0]);
-                stack.push_back(n->childs[1]);
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
             } else {
                 query.process(static_cast<const btBroadphaseProxy*>(n->data));
             }

@@ -34,6 +34,7 @@ constexpr int kRebalanceAfter = 32;
 // than Bullet's default of 128, for trees as good for rays).
 constexpr int kBottomUpLeaves = 16;
 constexpr float kPrediction = 0.5f; // of the box's half size
+constexpr int kPooledContacts = 256;
 
 // The transform's world pose.
 void readPose(const Object& o, glm::vec3& p, glm::quat& r, glm::vec3& s) {
@@ -79,7 +80,12 @@ const PhysicsProxy* PhysicsWorld::proxyOf(const btBroadphaseProxy* p) {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for a game's worth of contacts (more are allocated one by one): Bullet's default of 4096
+    // of each costs every start a few megabytes cleared.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
     boxCapsule_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
