@@ -61,10 +61,9 @@ void AudioSource::update() {
 
 void AudioSource::play() {
     stop();
-    const AudioClip* c = clip.get();
-    if (!c) return;
+    if (!clip) return;
     appliedVolume_ = mute ? 0.0f : volume;
-    voice_ = AudioDevice::play(*c, loop, appliedVolume_);
+    voice_ = AudioDevice::play(clip, loop, appliedVolume_);
 }
 
 void AudioSource::stop() {
