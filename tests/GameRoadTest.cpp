@@ -3,7 +3,6 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
-#include "QV_AllData/QV_HiddenData.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -80,10 +79,13 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
                    json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
                    json{{"at", 40.0}, {"stop", true}}})
         steps.push_back(s);
-    QV_HiddenData::instance.CurrentMission = 7;
-    ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
+    ASSERT_EQ(
+        run({"--seconds", "60", "--watch", "Missions/M1", "--watch", "Missions/M2"}, {{"steps", steps}}), 0)
+        << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
-    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0); // level 1 is mission index 0
+    // Level 1 is mission index 0: its content is shown, the others' gone (a fresh run's index is 1).
+    EXPECT_EQ(state_["objects"]["Missions/M1"]["active"], true);
+    EXPECT_TRUE(state_["objects"]["Missions/M2"].is_null());
     EXPECT_EQ(settings()["PlayerName"], "Ana");
     EXPECT_EQ(settings()["Mode"], 1);
 }
@@ -132,12 +134,16 @@ TEST_F(GameRoadTest, ModeFourStartsMissionZeroOnceUnlocked) {
                           {{"at", 1.0}, {"press", "Canvas/ModeSelection/UnlockChallenge"}},
                           {{"at", 1.5}, {"press", "Canvas/ModeSelection/Mode4"}},
                           {{"at", 8.0}, {"stop", true}}}}};
-    QV_HiddenData::instance.CurrentMission = 7;
-    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "10"}, steps), 0) << err_;
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "10", "--watch", "Missions/M1",
+                   "--watch", "Missions/M2"},
+                  steps),
+              0)
+        << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
     EXPECT_EQ(settings()["UnlockMode4"], 2);
     EXPECT_EQ(settings()["Mode"], 4);
-    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0);
+    EXPECT_EQ(state_["objects"]["Missions/M1"]["active"], true); // mission index 0
+    EXPECT_TRUE(state_["objects"]["Missions/M2"].is_null());
 }
 
 TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
