@@ -41,6 +41,14 @@ protected:
     }
     json settings() const { return state_.value("settings", json::object()); }
 
+    // A first launch's timeline, in seconds from the start: when each screen is ready for its next touch
+    // (the splash, the loading screens and the interstitials take their time in between).
+    static constexpr double kMenu = 12.6;    // the menu, past the first-run panels
+    static constexpr double kRoster = 17.0;  // the character roster, after the menu's Play
+    static constexpr double kChoiceAd = 5.2; // from a roster's Play to the close of its interstitial
+    static constexpr double kBirds = 24.0;   // the bird roster
+    static constexpr double kModes = 31.0;   // the mode selection
+
     // The first run's way into the menu: the app-open ad, the daily reward, the first-run offers and
     // the name panel.
     static json firstRunIntoTheMenu(bool withAppOpenAd = true) {
@@ -51,6 +59,16 @@ protected:
         steps.push_back({{"at", 11.6}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
         steps.push_back({{"at", 12.0}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
         steps.push_back({{"at", 12.2}, {"press", "Canvas/EnterYourName/Box/Save"}});
+        return steps;
+    }
+    // On from the menu to the mode selection: Play, the first character (its Play at `rosterPlay`)
+    // with the interstitial after the choice, and the first bird.
+    static json intoTheModeSelection(double rosterPlay = kRoster) {
+        json steps = firstRunIntoTheMenu();
+        steps.push_back({{"at", kMenu}, {"press", "Canvas/PlayButton"}});
+        steps.push_back({{"at", rosterPlay}, {"press", "Canvas/Selection/Play"}});
+        steps.push_back({{"at", rosterPlay + kChoiceAd}, {"press", "AdOverlay/Close"}});
+        steps.push_back({{"at", kBirds}, {"press", "Canvas/Selection/Play"}});
         return steps;
     }
 
@@ -70,14 +88,10 @@ TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
 }
 
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
-    json steps = firstRunIntoTheMenu();
-    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", 40.0}, {"stop", true}}})
+    json steps = intoTheModeSelection();
+    for (json s : {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", kModes + 0.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   json{{"at", kModes + 9.0}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(
         run({"--seconds", "60", "--watch", "Missions/M1", "--watch", "Missions/M2"}, {{"steps", steps}}), 0)
@@ -93,16 +107,12 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
 // From the menu: the character roster paged, the second character bought with the first daily
 // reward's coins and chosen, a bird chosen, and on to the mode selection.
 TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
-    json steps = firstRunIntoTheMenu();
-    for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-          json{{"at", 16.2}, {"press", "Canvas/Selection/Next"}},
-          json{{"at", 16.5}, {"press", "Canvas/Selection/Next"}},
-          json{{"at", 16.8}, {"press", "Canvas/Selection/Prev"}},
-          json{{"at", 17.1}, {"press", "Canvas/Selection/BuyCoins"}},
-          json{{"at", 17.5}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 22.7}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}}, json{{"at", 31.0}, {"stop", true}}})
+    json steps = intoTheModeSelection(kRoster + 0.5);
+    for (json s : {json{{"at", kRoster - 0.8}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", kRoster - 0.5}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", kRoster - 0.2}, {"press", "Canvas/Selection/Prev"}},
+                   json{{"at", kRoster + 0.1}, {"press", "Canvas/Selection/BuyCoins"}},
+                   json{{"at", kModes}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "40", "--watch", "Canvas/Balances/Coins/Value"}, {{"steps", steps}}), 0)
         << err_;
@@ -115,14 +125,9 @@ TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
 }
 
 TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
-    json steps = firstRunIntoTheMenu();
-    for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-          json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
-          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode2"}}, json{{"at", 40.0}, {"stop", true}}})
-        steps.push_back(s);
+    json steps = intoTheModeSelection();
+    steps.push_back({{"at", kModes}, {"press", "Canvas/ModeSelection/Mode2"}});
+    steps.push_back({{"at", kModes + 9.0}, {"stop", true}});
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
     EXPECT_EQ(state_["scene"], "Tovin_Parkour");
     EXPECT_EQ(settings()["Mode"], 2);
@@ -148,8 +153,8 @@ TEST_F(GameRoadTest, ModeFourStartsMissionZeroOnceUnlocked) {
 
 TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
     json steps = firstRunIntoTheMenu();
-    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = 13.0;
+    steps.push_back({{"at", kMenu}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = kMenu + 0.4;
     for (int i = 0; i < 5; ++i, t += 8.5) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.3}, {"press", "AdsService/ConfirmPanel/Box/Yes"}});
@@ -171,8 +176,8 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     std::ofstream(dir_ / "ads-network.json") << R"({"appOpen": {"fill": false}, "banner": {"fill": false},
         "interstitial": {"fill": false}, "rewarded": {"fill": false}})";
     json steps = firstRunIntoTheMenu(false);
-    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = 13.0;
+    steps.push_back({{"at", kMenu}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = kMenu + 0.4;
     for (int i = 0; i < 5; ++i, t += 1.0) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.5}, {"press", "AdsService/MessagePanel/Box/Ok"}}); // only if it showed
@@ -208,18 +213,17 @@ TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
 // screens, mode 1, level 1 (its interstitial closed), the start button, the finish with its
 // interstitial, the accomplish panel and the next level.
 TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
-    json steps = firstRunIntoTheMenu();
-    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
-                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", 37.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-                   json{{"at", 38.0}, {"press", "Canvas/StartScreen/StartButton"}},
-                   json{{"at", 134.0}, {"press", "AdOverlay/Close"}}, // the interstitial after the finish
-                   json{{"at", 135.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
-                   json{{"at", 143.0}, {"stop", true}}})
+    constexpr double kLevel = kModes + 0.5;   // level 1 chosen
+    constexpr double kStart = kLevel + 6.5;   // its start screen, past the interstitial after the choice
+    constexpr double kFinish = kStart + 96.0; // the interstitial after the finish
+    json steps = intoTheModeSelection();
+    for (json s : {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   json{{"at", kStart - 0.8}, {"press", "AdOverlay/Close"}},
+                   json{{"at", kStart}, {"press", "Canvas/StartScreen/StartButton"}},
+                   json{{"at", kFinish}, {"press", "AdOverlay/Close"}},
+                   json{{"at", kFinish + 1.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                   json{{"at", kFinish + 9.0}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "150", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
         << err_;
