@@ -3,7 +3,7 @@
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 PACKAGES=(
-  cmake g++ make ninja-build pkg-config git
+  cmake g++ make ninja-build pkg-config git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev
   libbullet-dev libbox2d-dev librecast-dev

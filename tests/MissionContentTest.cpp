@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 // The six missions as the mission course places them, on a flat stand-in course whose runner is moved
-// by the test (scripts/mission_scenes.py writes the scene).
+// by the test (scripts/scenekit/missions.py writes the scene).
 class MissionContentTest : public MissionFixture {
 protected:
     QV_GameManger& play(int index) { return MissionFixture::play("MissionsCourse.json", index); }
@@ -141,7 +141,7 @@ TEST_F(MissionContentTest, RunnerLevelsNeedOnlyTheirSceneTheirCharacterAndTheirF
     EXPECT_EQ(QV_HiddenData::instance.Mission(), 1);
     EXPECT_EQ(QV_HiddenData::instance.Coins(), 50);
     advance(1.1);
-    EXPECT_TRUE(on("Canvas/Mission/Accomplish"));
+    EXPECT_TRUE(on("Canvas/MissionAccomplish"));
 }
 
 } // namespace

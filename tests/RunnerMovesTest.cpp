@@ -1,5 +1,5 @@
 // The runner's automatic moves on a small course of one lane per move (tests/fixtures/Scenes/
-// RaceCourseFixture.json, written by scripts/race_scenes.py): each lane holds the course piece or the
+// RaceCourseFixture.json, written by scripts/scenekit/race.py): each lane holds the course piece or the
 // wall that starts its move 4 units after the lane's start. Also the guarded-move rule, the standings
 // and the finish.
 #include "GameScenesFixture.h"

@@ -6,6 +6,7 @@
 #include "engine/app/Runner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
 
 #include <algorithm>
 #include <fstream>
@@ -214,6 +215,124 @@ TEST_F(SceneTest, SceneFileErrorsNameTheFileObjectAndField) {
     SceneManager::loadSceneNow("Alpha");
     EXPECT_FALSE(SceneManager::loadScene(file));
     EXPECT_EQ(SceneManager::activeSceneName(), "Alpha");
+}
+
+namespace {
+// Scene files and templates written into a fresh assets folder, which the scene manager then reads.
+class PlacedTemplateTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        std::filesystem::create_directories(scenes() / "Templates");
+        // A badge: one reference to its own child, one to an object of the scene that places it.
+        write("Templates/Badge.json", R"({"object": {"name": "Badge", "children": [{"name": "Shine"}],
+            "components": [{"type": "Holder", "other": "@Badge/Shine", "recorder": "@Owner:Recorder"}]}})");
+        // A panel with a titled box, to change in place.
+        write("Templates/Panel.json", R"({"object": {"name": "Panel",
+            "components": [{"type": "Holder", "i": 1, "text": "base"}],
+            "children": [{"name": "Box", "children": [
+                {"name": "Title", "components": [{"type": "Holder", "i": 2, "x": 1.5}]}]}]}})");
+        SceneManager::setAssetsDir(assets_.path());
+    }
+    std::filesystem::path scenes() const { return assets_.path() / "Scenes"; }
+    void write(const std::string& file, const std::string& json) const {
+        std::ofstream(scenes() / file) << json;
+    }
+    // Loads a scene written from `objects` (the JSON of its list); the error text, or empty.
+    std::string load(const std::string& objects) const {
+        write("Placing.json", R"({"objects": )" + objects + "}");
+        try {
+            SceneManager::loadSceneNow("Placing");
+            return "";
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+    }
+    static Holder* holder(const std::string& path) {
+        Object* o = Object::findPath(path);
+        return o ? o->getComponent<Holder>() : nullptr;
+    }
+    const TempFolder assets_{"placed-templates"};
+};
+} // namespace
+
+// A reference in a template that names nothing inside it resolves in the scene placing the template;
+// one that names its own object resolves inside, however the copy is named. Without a scene around
+// it (made at run time, or placed where the object is missing) it is an error naming both files.
+TEST_F(PlacedTemplateTest, ReferencesOutsideATemplateResolveInThePlacingScene) {
+    ASSERT_EQ(load(R"([{"template": "Templates/Badge.json", "name": "Renamed"},
+                       {"name": "Owner", "components": [{"type": "Recorder"}]}])"),
+              "");
+    Holder* badge = holder("Renamed");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->other.get(), Object::findPath("Renamed/Shine"));
+    EXPECT_EQ(badge->recorder.get(), Object::findPath("Owner")->getComponent<Recorder>());
+
+    Log::clear();
+    EXPECT_EQ(Template::load("Templates/Badge.json")->instantiate(), nullptr);
+    EXPECT_TRUE(Log::contains("\"@Owner:Recorder\" resolves to nothing"));
+
+    const std::string error = load(R"([{"template": "Templates/Badge.json"}])");
+    EXPECT_NE(error.find("Placing.json: object \"Badge\""), std::string::npos) << error;
+    EXPECT_NE(error.find("Templates/Badge.json: object \"Badge\": component Holder"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("\"@Owner:Recorder\" resolves to nothing"), std::string::npos) << error;
+}
+
+// Overrides change one placed copy: fields of a component by type (the others kept), the active flag
+// and placement of an object inside, children added; the template and its other copies stay as they are.
+TEST_F(PlacedTemplateTest, OverridesChangeOnlyTheCopyTheyArePlacedWith) {
+    ASSERT_EQ(load(R"([{"name": "Owner", "components": [{"type": "Recorder"}]},
+        {"template": "Templates/Panel.json", "overrides": [
+            {"components": [{"type": "Holder", "text": "placed"}]},
+            {"path": "Box/Title", "active": false, "position": [1, 2, 3],
+             "components": [{"type": "Holder", "i": 5, "recorder": "@Owner:Recorder"}]},
+            {"path": "Box", "children": [{"name": "Extra"}]}]},
+        {"template": "Templates/Panel.json", "name": "Plain"}])"),
+              "");
+    EXPECT_EQ(holder("Panel")->text, "placed");
+    EXPECT_EQ(holder("Panel")->i, 1);
+    Object* title = Object::findPath("Panel/Box/Title");
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->activeSelf());
+    EXPECT_EQ(title->transform().localPosition, glm::vec3(1, 2, 3));
+    Holder* titleHolder = title->getComponent<Holder>();
+    EXPECT_EQ(titleHolder->i, 5);
+    EXPECT_FLOAT_EQ(titleHolder->x, 1.5f);
+    EXPECT_EQ(titleHolder->recorder.get(), Object::findPath("Owner")->getComponent<Recorder>());
+    Object* box = Object::findPath("Panel/Box");
+    ASSERT_EQ(box->childCount(), 2u);
+    EXPECT_EQ(box->child(1)->name, "Extra");
+
+    EXPECT_EQ(holder("Plain")->text, "base");
+    EXPECT_EQ(holder("Plain/Box/Title")->i, 2);
+    EXPECT_TRUE(Object::findPath("Plain/Box/Title")->activeSelf());
+    EXPECT_EQ(Object::findPath("Plain/Box")->childCount(), 1u);
+}
+
+TEST_F(PlacedTemplateTest, BadOverridesAreErrorsNamingTheSceneAndTheOverride) {
+    struct Case {
+        const char* overrides;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"([{"path": "Box/Nope", "active": false}])",
+         "the override of \"Box/Nope\": template \"Templates/Panel.json\" has no object \"Nope\" there"},
+        {R"([{"path": "Box", "components": [{"type": "Holder"}]}])",
+         "the override of \"Box\": the object has no component Holder to change"},
+        {R"([{"path": "Box/Title", "colour": 1}])", "the override of \"Box/Title\": unknown key \"colour\""},
+        {R"([{"path": "Box/Title", "components": [{"type": "Holder", "i": "x"}]}])",
+         "component Holder: field \"i\": expected an integer"},
+        {R"({"path": "Box"})", "\"overrides\" must be a list"},
+    };
+    for (const Case& c : cases) {
+        const std::string error =
+            load(R"([{"template": "Templates/Panel.json", "overrides": )" + std::string(c.overrides) + "}]");
+        EXPECT_NE(error.find("Placing.json: object \"Panel\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    const std::string error = load(R"([{"name": "A", "overrides": []}])");
+    EXPECT_NE(error.find("\"overrides\" change a placed template"), std::string::npos) << error;
 }
 
 // JSON nested absurdly deep is an error naming the file, in a scene and in a template a scene places,

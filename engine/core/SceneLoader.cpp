@@ -19,8 +19,10 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                   "rotation", "scale", "components", "children", "template"};
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                   "scale", "components", "children", "template", "overrides"};
+const char* const kOverrideKeys[] = {"path",     "tag",   "layer",      "active",  "position",
+                                     "rotation", "scale", "components", "children"};
 
 void checkKeys(const json& spec, LoadContext& ctx) {
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -44,6 +46,73 @@ template <class T> void readKey(const json& spec, const char* key, T& out, LoadC
 std::string shortDump(const json& value) {
     std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
+// Applies a placement's overrides to a copy of its template's object: each names an object inside it by
+// its path below the template's object (none for that object itself), sets its tag, layer, active flag
+// and placement, sets fields of its components (by type) and adds children.
+void applyOverrides(json& tree, const json& overrides, const std::string& templatePath, LoadContext& ctx) {
+    if (!overrides.is_array()) ctx.fail("\"overrides\" must be a list");
+    for (const json& o : overrides) {
+        if (!o.is_object()) ctx.fail("an override must be a JSON object, found " + shortDump(o));
+        const std::string path =
+            o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+        if (o.contains("path") && (!o["path"].is_string() || path.empty()))
+            ctx.fail("an override's \"path\" must name an object inside the template, found " +
+                     shortDump(o["path"]));
+        const std::string what = path.empty() ? std::string("the override of the template's object")
+                                              : "the override of \"" + path + "\"";
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool known = false;
+            for (const char* k : kOverrideKeys)
+                known = known || it.key() == k;
+            if (!known) ctx.fail(what + ": unknown key \"" + it.key() + "\"");
+        }
+        json* node = &tree;
+        for (size_t from = 0; from < path.size();) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            const std::string part = path.substr(from, slash - from);
+            from = slash + 1;
+            json* next = nullptr;
+            if (auto kids = node->find("children"); kids != node->end() && kids->is_array())
+                for (json& c : *kids)
+                    if (c.is_object() && c.value("name", std::string()) == part) {
+                        next = &c;
+                        break;
+                    }
+            if (!next)
+                ctx.fail(what + ": template \"" + templatePath + "\" has no object \"" + part + "\" there");
+            node = next;
+        }
+        for (const char* key : {"tag", "layer", "active", "position", "rotation", "scale"})
+            if (auto it = o.find(key); it != o.end()) (*node)[key] = *it;
+        if (auto it = o.find("components"); it != o.end()) {
+            if (!it->is_array()) ctx.fail(what + ": \"components\" must be a list");
+            for (const json& c : *it) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    ctx.fail(what + ": a component needs a \"type\" name");
+                json* target = nullptr;
+                if (auto comps = node->find("components"); comps != node->end() && comps->is_array())
+                    for (json& t : *comps)
+                        if (t.is_object() && t.value("type", std::string()) == c["type"]) {
+                            target = &t;
+                            break;
+                        }
+                if (!target)
+                    ctx.fail(what + ": the object has no component " + c["type"].get<std::string>() +
+                             " to change");
+                for (auto f = c.begin(); f != c.end(); ++f)
+                    if (f.key() != "type") (*target)[f.key()] = f.value();
+            }
+        }
+        if (auto it = o.find("children"); it != o.end()) {
+            if (!it->is_array()) ctx.fail(what + ": \"children\" must be a list");
+            json& kids = (*node)["children"];
+            if (kids.is_null()) kids = json::array();
+            for (const json& c : *it)
+                kids.push_back(c);
+        }
+    }
 }
 
 Object* resolveIn(Object* root, std::string_view path) {
@@ -104,14 +173,15 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::strin
     return scene;
 }
 
-std::unique_ptr<Object> SceneLoader::buildTree(const json& spec, const std::string& file) {
+std::unique_ptr<Object> SceneLoader::buildTree(const json& spec, const std::string& file,
+                                               LoadContext* outer) {
     LoadContext ctx;
     ctx.file = file;
     Object* rootPtr = nullptr;
     ctx.resolveObject = [&rootPtr](std::string_view path) { return resolveIn(rootPtr, path); };
     std::unique_ptr<Object> root = buildObject(spec, ctx, "", "object");
     rootPtr = root.get();
-    resolve(ctx);
+    resolve(ctx, outer);
     return root;
 }
 
@@ -145,10 +215,22 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
             std::vector<std::string>& list;
             ~Done() { list.pop_back(); }
         } done{placing};
-        obj = buildTree(ref->spec(), ref->file());
-        if (name.empty()) name = obj->name;
+        if (name.empty()) name = ref->name();
         setPath(name);
+        json changed;
+        if (auto ov = spec.find("overrides"); ov != spec.end()) {
+            changed = ref->spec();
+            applyOverrides(changed, *ov, ref.path, ctx);
+        }
+        try {
+            obj = buildTree(changed.is_null() ? ref->spec() : changed, ref->file(), &ctx);
+        } catch (const SceneError& e) {
+            // The placing scene's file and object first: the template may be fine elsewhere.
+            throw SceneError(ctx.where() + ", placing " + e.what());
+        }
     } else {
+        if (spec.contains("overrides"))
+            ctx.fail("\"overrides\" change a placed template: add a \"template\"");
         if (name.empty()) ctx.fail("an object needs a name");
         obj = std::make_unique<Object>(name);
     }
@@ -205,11 +287,17 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     return obj;
 }
 
-void SceneLoader::resolve(LoadContext& ctx) {
+void SceneLoader::resolve(LoadContext& ctx, LoadContext* outer) {
     for (auto& p : ctx.pending) {
         RefPath path;
         RefPath::parse(p.path, path);
         Object* target = ctx.resolveObject ? ctx.resolveObject(path.objectPath) : nullptr;
+        if (!target && outer) {
+            // Not inside the template: the scene (or template) that places it resolves the reference.
+            p.where = outer->where() + ", placing " + p.where;
+            outer->pending.push_back(std::move(p));
+            continue;
+        }
         if (!target) throw SceneError(p.where + ": reference \"" + p.path + "\" resolves to nothing");
         const std::string err = p.assign(target, p.typeName);
         if (!err.empty()) throw SceneError(p.where + ": reference \"" + p.path + "\" " + err);

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes the open world, Assets/Scenes/Tovin_Parkour.json (and the two effect templates it creates).
+"""The open world, Assets/Scenes/Tovin_Parkour.json, and the two effect templates it creates.
 
 The world is a small city of climbable blocks on a 240 m square: four rows of four blocks with 16 m
 streets between them, the north-south streets at x = -40, 0 and 40 kept free to run along. On and
@@ -10,12 +9,11 @@ characters (Players, tag "Animal") and the change points of the others; birds wa
 the cage; coins are the free-mode pickups. The interface holds the HUD (coins, letters, joystick, jump
 and slide, pause, missions), the revive, fail, pause, change, move-to-missions and replay panels, the
 loading pictures and the ad countdown.
-
-Run: python3 scripts/make_open_world.py
 """
 
-from scene_kit import (CLIMBABLE, arc, bind, block, button, comp, image, label3d, loading_picture, obj,
-                       panel, rect, shape, sorted_templates, stretch, text, trigger_box, ui_text, write_scene)
+from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, follow_cameras, image, label,
+                  label3d, loading_picture, obj, panel, place, rect, shape, sorted_templates, stretch, text,
+                  trigger_box)
 
 MANAGER = "@GameManager:Zerk_GameManager"
 
@@ -84,8 +82,8 @@ def character(name):
         comp("SwingBehaviour", ID="Swing", Priority=8, AnimatorBool="Swinging", Gravity=False, PathSpeed=7,
              PathOffset=[0, -2.0, 0]),
     ])
-    return obj(name, (0, 0, -100), template="Templates/OpenWorld/%s.json" % name, tag="Animal",
-               active=False, components=[
+    return place("Templates/OpenWorld/%s.json" % name, name, position=(0, 0, -100), tag="Animal",
+                 active=False, components=[
                    comp("Rigidbody", mass=60, sleepThreshold=0),
                    comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0],
                         material={"friction": 0}),
@@ -101,15 +99,15 @@ def character(name):
                         gravityPowerVar=me + "/Values/GravityPower"),
                ], children=[
                    states, values,
-                   obj("shoulderPoint", (0.28, 1.62, -0.02)),
-                   obj("PickupSensor", (0, 0.9, 0), tag="Player",
+                   obj("shoulderPoint", position=(0.28, 1.62, -0.02)),
+                   obj("PickupSensor", position=(0, 0.9, 0), tag="Player",
                        components=[comp("SphereCollider", radius=0.5, isTrigger=True)]),
                ])
 
 
 def bird(index, name):
-    return obj("Bird%d" % index, (0, 3, -100), template="Templates/Birds/%s.json" % name, active=False,
-               scale=(1.3, 1.3, 1.3), components=[comp("BirdFollower")])
+    return place("Templates/Birds/%s.json" % name, "Bird%d" % index, position=(0, 3, -100), active=False,
+                 scale=(1.3, 1.3, 1.3), components=[comp("BirdFollower")])
 
 
 # --- the environment -----------------------------------------------------------------------------------
@@ -178,13 +176,13 @@ def zipline(name, start, end):
     return obj(name, children=posts + [
         obj("Cable", components=[comp("LineRenderer", positions=[list(start), list(end)], width=0.06,
                                       color="#263238", useWorldSpace=True)]),
-        obj("Zone", (start[0], start[1] - 2.4, start[2]), components=[
+        obj("Zone", position=(start[0], start[1] - 2.4, start[2]), components=[
             trigger_box([3, 2.4, 3]),
             comp("MotorZone", StateID="Zipline", Points=["@Environment/Ziplines/%s/Start" % name,
                                                          "@Environment/Ziplines/%s/End" % name]),
         ]),
-        obj("Start", start),
-        obj("End", end),
+        obj("Start", position=start),
+        obj("End", position=end),
     ])
 
 
@@ -208,18 +206,18 @@ def pole_jump(name, x, z, heading):
     the bar), re-armed two seconds later; the bar guides the character's body onto the landing."""
     side = "@Environment/PoleJumps/%s" % name
     rot = (0, 90 if heading == "x" else 0, 0)
-    return obj(name, (x, 0, z), rotation=rot, children=[
+    return obj(name, position=(x, 0, z), rotation=rot, children=[
         block("Bar", (0, 1.1, 0), (6, 0.25, 0.25), "#E53935", extra=[
             comp("PoleJump_", PlayerTag="Runner", TargetPosition=side + "/Landing")]),
         block("LegL", (-3, 0.55, 0), (0.2, 1.1, 0.2), "#EEEEEE"),
         block("LegR", (3, 0.55, 0), (0.2, 1.1, 0.2), "#EEEEEE"),
         shape("Pole", "Cylinder", (3.4, 1.6, -1.2), (0.12, 1.6, 0.12), "#FFCA28", rotation=(20, 0, 0)),
-        obj("Zone", (0, 1, -2.4), components=[
+        obj("Zone", position=(0, 1, -2.4), components=[
             trigger_box([6, 2, 1.6]),
             comp("MotorZone", StateID="PoleJump", OnEnter=[bind(side + "/Zone:EnableZone", "ActivateZone")]),
             comp("EnableZone", _T=2.0),
         ]),
-        obj("Landing", (0, 0, 4.5)),
+        obj("Landing", position=(0, 0, 4.5)),
     ])
 
 
@@ -237,7 +235,7 @@ def swing(name, pivot, kind, platform_height):
     # The arc, then across to above the platform, where the swing lets go.
     path = arc(pivot, 4.0, -35, 70, 7, heading=(1.0, 0.0, 0.0)) + [[x + 9, platform_height + 2.3, z]]
     here = "@Environment/Swings/" + name
-    points = [obj("P%d" % i, p) for i, p in enumerate(path)]
+    points = [obj("P%d" % i, position=p) for i, p in enumerate(path)]
     state = "SwingState" if kind == "state" else "Swing"
     return obj(name, children=[
         block("FrameL", (x, y / 2, z - 2), (0.3, y, 0.3), "#5D4037"),
@@ -245,7 +243,7 @@ def swing(name, pivot, kind, platform_height):
         block("Beam", (x, y, z), (0.3, 0.3, 4.3), "#5D4037", collider=False),
         obj("Rope", components=[comp("LineRenderer", positions=[list(pivot), list(path[0])], width=0.05,
                                      color="#D7CCC8", useWorldSpace=True)]),
-        obj("Zone", (path[0][0], 0, z), components=[
+        obj("Zone", position=(path[0][0], 0, z), components=[
             trigger_box([2, 2.2, 3], [0, 1.1, 0]),
             comp("MotorZone", StateID=state, Points=["%s/Path/P%d" % (here, i) for i in range(len(path))]),
         ]),
@@ -267,11 +265,11 @@ def bird_cage():
     """The cage of the companion bird: walking into it releases the chosen bird."""
     bars = [block("Bar%d" % i, (dx, 1.2, dz), (0.08, 2.4, 0.08), "#B0BEC5", collider=False)
             for i, (dx, dz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1), (0, -1), (0, 1), (-1, 0), (1, 0)])]
-    return obj("BirdCage", (-28, 0, -100), children=bars + [
+    return obj("BirdCage", position=(-28, 0, -100), children=bars + [
         block("Floor", (0, 0.05, 0), (2.2, 0.1, 2.2), "#78909C", collider=False),
         block("Top", (0, 2.45, 0), (2.2, 0.1, 2.2), "#78909C", collider=False),
         label3d("Sign", (0, 3.1, 0), "FREE YOUR BIRD", "#FFEB3B", 0.3),
-        obj("Door", (0, 1.1, 0), components=[
+        obj("Door", position=(0, 1.1, 0), components=[
             trigger_box([2.2, 2.2, 2.2]),
             comp("MotorZone", OnEnter=[bind("@BirdRelease", "SetActive", True)]),
         ]),
@@ -282,10 +280,10 @@ def pools():
     """Water in two plazas: falling in offers the revive."""
     out = []
     for i, (x, z) in enumerate([(-88, 100), (88, -100)]):
-        out.append(obj("Pool%d" % i, (x, 0, z), children=[
+        out.append(obj("Pool%d" % i, position=(x, 0, z), children=[
             block("Water", (0, 0.03, 0), (10, 0.06, 10), "#1E88E5", collider=False),
             block("Rim", (0, 0.1, -5.2), (10.8, 0.2, 0.4), "#ECEFF1", collider=False),
-            obj("Zone", (0, 0.6, 0), components=[
+            obj("Zone", position=(0, 0.6, 0), components=[
                 trigger_box([9, 1.2, 9]),
                 comp("MotorZone", OnEnter=[bind(MANAGER, "Revive")]),
             ]),
@@ -298,7 +296,7 @@ def trees():
     spots = [(x, z) for x in (-100, 100) for z in range(-100, 101, 25)] + \
             [(x, z) for z in (-108, 108) for x in range(-75, 76, 50)]
     for i, (x, z) in enumerate(spots):
-        out.append(obj("Tree%d" % i, (x, 0, z), children=[
+        out.append(obj("Tree%d" % i, position=(x, 0, z), children=[
             shape("Trunk", "Cylinder", (0, 1.5, 0), (0.5, 1.5, 0.5), "#6D4C41",
                   collider=comp("CapsuleCollider", radius=0.5, height=3, center=[0, 0, 0])),
             shape("Crown", "Sphere", (0, 4, 0), (3.2, 3.2, 3.2), "#2E7D32"),
@@ -308,7 +306,7 @@ def trees():
 
 def gates():
     """A state gate at the end of the west zipline (it logs how the character arrives)."""
-    return obj("ZiplineGate", roof(0, 0, 5, 0, 1), components=[
+    return obj("ZiplineGate", position=roof(0, 0, 5, 0, 1), components=[
         trigger_box([4, 2, 4]),
         comp("CheckState", TargetState="Zipline"),
     ])
@@ -324,11 +322,11 @@ def environment():
 def start_groups():
     groups = []
     for i, (x, z) in enumerate(STARTS):
-        groups.append(obj("Start%d" % i, (x, 0, z), active=False, children=[
+        groups.append(obj("Start%d" % i, position=(x, 0, z), active=False, children=[
             shape("Flag", "Cylinder", (2, 1.5, 0), (0.1, 1.5, 0.1), "#ECEFF1"),
             block("Cloth", (2.5, 2.6, 0), (1, 0.6, 0.05), "#43A047", collider=False),
             block("Mat", (0, 0.03, 0), (2.4, 0.04, 2.4), "#66BB6A", collider=False),
-            obj("RespawnPoint", (0, 0.05, 0), components=[comp("Respawn_Player")]),
+            obj("RespawnPoint", position=(0, 0.05, 0), components=[comp("Respawn_Player")]),
         ]))
     return obj("StartGroups", children=groups)
 
@@ -338,7 +336,7 @@ def letter_groups():
     for g, (word, spots) in enumerate(LETTER_GROUPS):
         cubes = []
         for k, (letter, (x, y, z)) in enumerate(zip(word, spots)):
-            cubes.append(obj("Letter%d" % k, (x, y, z), rotation=(0, 30, 0), components=[
+            cubes.append(obj("Letter%d" % k, position=(x, y, z), rotation=(0, 30, 0), components=[
                 comp("MeshRenderer", shape="Box", color="#FFB300"),
                 trigger_box([1.6, 2, 1.6]),
                 comp("LetterCube", ImageTrue="@Canvas/HUD/Letters/Slot%d/Found" % k,
@@ -351,7 +349,7 @@ def letter_groups():
 def change_points():
     points = []
     for i, (x, z) in enumerate(CHANGE_POINTS):
-        points.append(obj("Point%d" % i, (x, 0, z), components=[
+        points.append(obj("Point%d" % i, position=(x, 0, z), components=[
             trigger_box([2.6, 2, 2.6], [0, 1, 0]),
             comp("EnableChangePanel", CHnageCVharcterPanel="@Canvas/ChangePanel", Number_=i),
         ], children=[
@@ -367,7 +365,7 @@ def pickups():
     spots += [roof(r, c, 5, -5) for r in range(4) for c in range(4)]
     coins = []
     for i, p in enumerate(spots):
-        coins.append(obj("Coin%d" % i, p, components=[
+        coins.append(obj("Coin%d" % i, position=p, components=[
             comp("MeshRenderer", shape="Cylinder", color="#FFD54F"),
             comp("SphereCollider", radius=1.2, isTrigger=True),
             comp("Free_Mode_", Particle_Instantiate="Templates/CoinSpark.json",
@@ -383,9 +381,9 @@ def hud():
     no-internet picture."""
     slots = [obj("Slot%d" % k, components=[rect((0, 1), (56, 56), (20 + 62 * k, -160)),
                                            image("#00000080")],
-                 children=[ui_text("Mark", (0.5, 0.5), (56, 56), (0, 0), "?", 30, "#90A4AE"),
+                 children=[label("?", 30, "#90A4AE", name="Mark", rect=rect((0.5, 0.5), (56, 56))),
                            obj("Found", active=False, components=[stretch(), image("#FFB300")],
-                               children=[ui_text("Tick", (0.5, 0.5), (56, 56), (0, 0), "OK", 24, "#3E2723")])])
+                               children=[label("OK", 24, "#3E2723", name="Tick", rect=rect((0.5, 0.5), (56, 56)))])])
              for k in range(4)]
     return obj("HUD", components=[stretch()], children=[
         obj("Coins", components=[rect((0, 1), (200, 60), (20, -20)), image("#00000080")], children=[
@@ -393,31 +391,31 @@ def hud():
             obj("Value", components=[rect((0, 0), (140, 60), (60, 0), (0, 0)), text("0", 34, align="MiddleLeft"),
                                      comp("Increase_Text", Coin="@Canvas/HUD/Coins/Value:Text")]),
         ]),
-        button("Pause", (1, 1), (76, 76), (-20, -84), "II", [bind(MANAGER, "PauseGame")], "#455A64", 34),
-        button("Missions", (1, 1), (170, 60), (-110, -92), "MISSIONS",
-               [bind(MANAGER, "PlayButtonSound"), bind("@Canvas/AskMoveLevel", "SetActive", True)], "#8E44AD", 24),
+        button("Pause", rect((1, 1), (76, 76), (-20, -84)), "#455A64", "II", [bind(MANAGER, "PauseGame")], 34),
+        button("Missions", rect((1, 1), (170, 60), (-110, -92)), "#8E44AD", "MISSIONS",
+               [bind(MANAGER, "PlayButtonSound"), bind("@Canvas/AskMoveLevel", "SetActive", True)], 24),
         obj("Letters", components=[stretch()], children=slots),
         obj("Joystick", components=[rect((0, 0), (220, 220), (40, 40)), image("#FFFFFF50", "circle"),
                                     comp("Joystick", handle="@Canvas/HUD/Joystick/Handle:RectTransform")],
             children=[obj("Handle", components=[rect((0.5, 0.5), (90, 90)),
                                                 image("#FF8C1A", "circle", False)])]),
-        button("Jump", (1, 0), (150, 150), (-40, 150), "JUMP", [], "#2E86DEC0", 28),
-        button("Slide", (1, 0), (120, 120), (-200, 40), "SLIDE", [], "#16A085C0", 24),
+        button("Jump", rect((1, 0), (150, 150), (-40, 150)), "#2E86DEC0", "JUMP", [], 28),
+        button("Slide", rect((1, 0), (120, 120), (-200, 40)), "#16A085C0", "SLIDE", [], 24),
     ])
 
 
 def objective():
     return obj("Objective", active=False, components=[rect((0, 1), (380, 56), (20, -94)), image("#000000A0")],
-               children=[ui_text("Text", (0.5, 0.5), (360, 56), (0, 0), "Find the four letter cubes", 24)])
+               children=[label("Find the four letter cubes", 24, name="Text", rect=rect((0.5, 0.5), (360, 56)))])
 
 
 def panels():
     def two_buttons(yes_label, yes_click, no_label, no_click, yes_colour="#27AE60"):
-        return [button("Yes", (0.5, 0), (220, 80), (-125, 40), yes_label, yes_click, yes_colour, 28, (0.5, 0)),
-                button("No", (0.5, 0), (220, 80), (125, 40), no_label, no_click, "#C0392B", 28, (0.5, 0))]
+        return [button("Yes", rect((0.5, 0), (220, 80), (-125, 40)), yes_colour, yes_label, yes_click, 28),
+                button("No", rect((0.5, 0), (220, 80), (125, 40)), "#C0392B", no_label, no_click, 28)]
 
     def message(value):
-        return ui_text("Message", (0.5, 0.5), (560, 120), (0, 20), value, 28, "#ECEFF1", False)
+        return label(value, 28, "#ECEFF1", False, name="Message", rect=rect((0.5, 0.5), (560, 120), (0, 20)))
 
     volume = obj("Volume", components=[
         rect((0.5, 0.5), (360, 30), (0, 70)),
@@ -428,20 +426,19 @@ def panels():
                   obj("Fill", components=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[0.7, 1],
                                                sizeDelta=[0, 0]), image("#F5C542")]),
                   obj("Handle", components=[rect((0.7, 0.5), (40, 40)), image("#FFFFFF", "circle")])])
-    leave = [button("Restart", (0.5, 0), (190, 76), (-105, 36), "RESTART", [bind(MANAGER, "Restart")],
-                    "#E67E22", 26, (0.5, 0)),
-             button("Menu", (0.5, 0), (190, 76), (105, 36), "MENU", [bind(MANAGER, "MainMenu")], "#7F8C8D", 26,
-                    (0.5, 0))]
+    leave = [button("Restart", rect((0.5, 0), (190, 76), (-105, 36)), "#E67E22", "RESTART", [bind(MANAGER, "Restart")],
+                    26),
+             button("Menu", rect((0.5, 0), (190, 76), (105, 36)), "#7F8C8D", "MENU", [bind(MANAGER, "MainMenu")], 26)]
     return [
         panel("RevivePannel", (620, 380), "REVIVE?", [message("Watch a video and play on"), *two_buttons(
             "WATCH AD", [], "NO", [])]),
         obj("LevelFailedText", active=False, components=[rect((0.5, 0.5), (640, 120)), image("#000000B0")],
-            children=[ui_text("Text", (0.5, 0.5), (640, 120), (0, 0), "LEVEL FAILED", 60, "#E74C3C")]),
+            children=[label("LEVEL FAILED", 60, "#E74C3C", name="Text", rect=rect((0.5, 0.5), (640, 120)))]),
         panel("LevelFailedPannel", (620, 360), "YOU FAILED", [message("Try the city again")] + leave),
         panel("PausePannel", (620, 440), "PAUSED", [
-            ui_text("VolumeLabel", (0.5, 0.5), (360, 40), (0, 115), "Music volume", 24, "#ECEFF1", False),
+            label("Music volume", 24, "#ECEFF1", False, name="VolumeLabel", rect=rect((0.5, 0.5), (360, 40), (0, 115))),
             volume,
-            button("Resume", (0.5, 0.5), (400, 76), (0, -10), "RESUME", [bind(MANAGER, "ResumeGame")], "#27AE60",
+            button("Resume", rect((0.5, 0.5), (400, 76), (0, -10)), "#27AE60", "RESUME", [bind(MANAGER, "ResumeGame")],
                    30)] + leave),
         panel("ChangePanel", (620, 380), "CHANGE CHARACTER", [message("Watch a video to play this character")] +
               two_buttons("WATCH AD", [bind(MANAGER, "VideoChangeCharacter")], "CLOSE",
@@ -456,7 +453,7 @@ def panels():
 
 
 def canvas():
-    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
+    return obj("Canvas", components=[canvas_component(),
                                      comp("RectTransform")],
                children=[hud(), objective()] + panels())
 
@@ -481,23 +478,15 @@ def manager():
 
 def scene():
     return [
-        obj("Main Camera", (0, 4, -108), tag="MainCamera",
-            components=[comp("Camera", fieldOfView=55, farClipPlane=320, backgroundColor="#8CC2F2")]),
-        obj("Follow Rig", (0, 4, -108), tag="MainVCam", components=[
-            comp("CameraRig", priority=20, blendTime=0.5, lens={"fieldOfView": 55},
-                 followBody={"followOffset": [0, 4.2, -7.5], "xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
-                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3},
-                 noise={"amplitudeGain": 0}),
-            # The parkour moves' camera effects; the reset before the first frame writes these defaults.
-            comp("CameraEffectsManager", defaultFollowOffset=[0, 4.2, -7.5], defaultFOV=55,
-                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
-            comp("ParkourCameraCues", cues=[
-                {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
-                {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
-                {"state": "Jump", "effect": "Jump", "duration": 0.6},
-                {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
-                {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
-                {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}])]),
+        *follow_cameras((0, 4, -108), 55, 320, "#8CC2F2", 0.5, (0, 4.2, -7.5),
+                        {"xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
+                        {"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3}, [
+            {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
+            {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
+            {"state": "Jump", "effect": "Jump", "duration": 0.6},
+            {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
+            {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
+            {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}]),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[
@@ -512,31 +501,22 @@ def scene():
         change_points(),
         pickups(),
         canvas(),
-        {"template": "Templates/AdCountdown.json"},
+        place("Templates/AdCountdown.json"),
         obj("Analytics", components=[comp("eventcall")]),
     ]
 
 
-def effect_templates():
-    import json
-    import os
-    from scene_kit import ASSETS
-    effects = {
-        "LetterBlast.json": obj("LetterBlast", components=[comp(
-            "ParticleSystem", looping=False, duration=1.0, emissionRate=0, bursts=[{"time": 0, "count": 30}],
-            startLifetime=0.8, startSpeed=4, startSize=0.18, startColor="#FFB300", gravityModifier=0.5,
-            coneAngle=80, simulateInWorldSpace=True)]),
-        "CoinSpark.json": obj("CoinSpark", components=[comp(
-            "ParticleSystem", looping=False, duration=0.6, emissionRate=0, bursts=[{"time": 0, "count": 16}],
-            startLifetime=0.5, startSpeed=3, startSize=0.12, startColor="#FFF176", gravityModifier=0.2,
-            coneAngle=60, simulateInWorldSpace=True, additive=True)]),
-    }
-    for name, o in effects.items():
-        with open(os.path.join(ASSETS, "Scenes", "Templates", name), "w") as f:
-            json.dump({"object": o}, f, indent=1)
-            f.write("\n")
+def effect_templates(out):
+    out.template("LetterBlast", obj("LetterBlast", [comp(
+        "ParticleSystem", looping=False, duration=1.0, emissionRate=0, bursts=[{"time": 0, "count": 30}],
+        startLifetime=0.8, startSpeed=4, startSize=0.18, startColor="#FFB300", gravityModifier=0.5,
+        coneAngle=80, simulateInWorldSpace=True)]))
+    out.template("CoinSpark", obj("CoinSpark", [comp(
+        "ParticleSystem", looping=False, duration=0.6, emissionRate=0, bursts=[{"time": 0, "count": 16}],
+        startLifetime=0.5, startSpeed=3, startSize=0.12, startColor="#FFF176", gravityModifier=0.2,
+        coneAngle=60, simulateInWorldSpace=True, additive=True)]))
 
 
-if __name__ == "__main__":
-    effect_templates()
-    write_scene("Tovin_Parkour.json", scene())
+def write(out):
+    effect_templates(out)
+    out.scene("Tovin_Parkour", scene())

@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""Writes the runner levels, Assets/Scenes/Zerido Vororid Scene.json.
+"""The runner levels, Assets/Scenes/Zerido Vororid Scene.json, and their test course
+(tests/fixtures/Scenes/RunnerLevelsCourse.json).
 
 Six runner levels (the level grid opens six), each one mission object under Missions: a straight
 track from the start pad northward with hurdles to jump and low bars to slide under, houses on both
@@ -12,13 +12,14 @@ to the mission manager's accomplish operation by name (RunnerFinish) and shows t
 The mission manager (QV_GameManger, on GameManager) plays the scene's runner-levels branch: every
 character is written hidden and the manager shows the chosen one (remembered as the runner its revive
 puts back, RunnerCheckpoint), shows the level being played and destroys the others, and serves the
-panels' buttons.
-
-Run: python3 scripts/make_runner_levels.py
+panels' buttons. The test course has the same manager, finish and interface around two stand-in
+characters and two short levels.
 """
 
-from scene_kit import (bind, block, button, comp, image, label3d, loading_picture, obj, panel, rect,
-                       sorted_templates, stretch, text, trigger_box, ui_text, write_scene)
+from .missions import coins
+from .kit import (bind, block, box_collider, button, canvas_component, comp, follow_cameras, image, label,
+                  label3d, loading_picture, obj, panel, place, rect, sorted_templates, stretch, switch,
+                  trigger_box)
 
 MANAGER = "@GameManager:QV_GameManger"
 
@@ -59,8 +60,8 @@ def runner(name, active):
         comp("SlideState", ID="Slide", Priority=5, Input="Slide", StartsWhere="OnGround", AnimatorTrigger="Slide",
              SlideSpeed=7, Duration=0.8, Friction=2, CrawlSpeed=3),
     ])
-    return obj(name, (0, 0, 0), template="Templates/OpenWorld/%s.json" % name, tag="Animal", active=active,
-               components=[
+    return place("Templates/OpenWorld/%s.json" % name, name, position=(0, 0, 0), tag="Animal", active=active,
+                 components=[
                    comp("Rigidbody", mass=60, sleepThreshold=0),
                    comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0], material={"friction": 0}),
                    comp("CharacterMotor", AlwaysForward=True, Tags=["Runner"]),
@@ -74,17 +75,17 @@ def runner(name, active):
                    comp("RunnerCheckpoint"),
                ], children=[states, events,
                             # What the camera's focus keeper keeps in the picture (no collider).
-                            obj("CameraFocus", (0, 1.0, 0), tag="Player")])
+                            obj("CameraFocus", position=(0, 1.0, 0), tag="Player")])
 
 
 def obstacle(kind, index, z, colour):
     half = TRACK_WIDTH / 2
     if kind == "hurdle":
-        return obj("Hurdle%d" % index, (0, 0, z), children=[
+        return obj("Hurdle%d" % index, position=(0, 0, z), children=[
             block("Bar", (0, 0.55, 0), (TRACK_WIDTH, 0.25, 0.3), colour),
             block("Board", (0, 0.25, 0), (TRACK_WIDTH, 0.5, 0.1), "#ECEFF1"),
         ])
-    return obj("LowBar%d" % index, (0, 0, z), children=[
+    return obj("LowBar%d" % index, position=(0, 0, z), children=[
         block("Beam", (0, 1.35, 0), (TRACK_WIDTH + 1, 0.5, 0.5), colour),
         block("PostL", (-half - 0.4, 0.8, 0), (0.3, 1.6, 0.3), "#546E7A"),
         block("PostR", (half + 0.4, 0.8, 0), (0.3, 1.6, 0.3), "#546E7A"),
@@ -102,15 +103,12 @@ def level(number, length, obstacles, theme):
             houses.append(block("House%d%s" % (i, "L" if side < 0 else "R"), (side * 9, h / 2, z), (6, h, 10), wall,
                                 texture="bricks", texture_scale=[3, max(2, h // 2)]))
     pieces = [obstacle(kind, i, z, accent) for i, (kind, z) in enumerate(obstacles)]
-    finish = obj("Finish", (0, 0, length), children=[
+    finish = obj("Finish", position=(0, 0, length), children=[
         block("PostL", (-TRACK_WIDTH / 2 - 0.3, 2, 0), (0.4, 4, 0.4), "#FAFAFA"),
         block("PostR", (TRACK_WIDTH / 2 + 0.3, 2, 0), (0.4, 4, 0.4), "#FAFAFA"),
         block("Banner", (0, 4.2, 0), (TRACK_WIDTH + 1.2, 0.8, 0.2), "#E53935", collider=False),
         label3d("Label", (0, 4.2, -0.15), "FINISH", "#FFFFFF", 0.45),
-        obj("Line", (0, 1.5, 0), components=[
-            trigger_box([TRACK_WIDTH, 3, 1]),
-            comp("RunnerFinish", Manager="@GameManager", OnFinish=[bind("@Canvas/FinishBanner", "SetActive", True)]),
-        ]),
+        finish_line((0, 1.5, 0)),
     ])
     return obj("Level%d" % number, active=number == 1, children=[
         block("Track", (0, -0.5, length / 2 + 5), (TRACK_WIDTH, 1, length + 30), "#5B6068", texture="stripes",
@@ -125,15 +123,15 @@ def level(number, length, obstacles, theme):
         obj("Obstacles", children=pieces),
         obj("Houses", children=houses),
         finish,
-        obj("SpawnPoint", (0, 0, 0)),
+        obj("SpawnPoint", position=(0, 0, 0)),
     ])
 
 
 def hud():
     return obj("HUD", components=[stretch()], children=[
-        button("Pause", (0, 1), (76, 76), (20, -20), "II", [bind(MANAGER, "gamePause")], "#455A64", 34),
-        ui_text("Hint", (0.5, 0), (640, 50), (0, 40), "Swipe up to jump, swipe down to slide", 26,
-                "#FFFFFF", pivot=(0.5, 0)),
+        button("Pause", rect((0, 1), (76, 76), (20, -20)), "#455A64", "II", [bind(MANAGER, "gamePause")], 34),
+        label("Swipe up to jump, swipe down to slide", 26, "#FFFFFF", name="Hint",
+              rect=rect((0.5, 0), (640, 50), (0, 40))),
     ])
 
 
@@ -142,22 +140,24 @@ def panels():
         out = []
         for i, (label, ops, colour) in enumerate(names):
             click = [bind(MANAGER, op) if isinstance(op, str) else bind(*op) for op in ops]
-            out.append(button(label.capitalize(), (0.5, 0), (180, 76), ((i - (len(names) - 1) / 2) * 200, 36),
-                              label, click, colour, 26, (0.5, 0)))
+            out.append(button(label.capitalize(),
+                              rect((0.5, 0), (180, 76), ((i - (len(names) - 1) / 2) * 200, 36),
+                                   pivot=(0.5, 0)), colour, label, click, 26))
         return out
 
     def banner(name, value, colour):
         return obj(name, active=False, components=[rect((0.5, 0.5), (640, 120), (0, 120)), image("#000000B0")],
-                   children=[ui_text("Text", (0.5, 0.5), (640, 120), (0, 0), value, 56, colour)])
+                   children=[label(value, 56, colour, name="Text", rect=rect((0.5, 0.5), (640, 120)))])
 
-    reward = [ui_text("Coins", (0.5, 0.5), (300, 60), (0, 40), "0", 36, "#F5C542"),
-              ui_text("Gems", (0.5, 0.5), (300, 60), (0, -20), "0", 36, "#4FC3F7")]
+    reward = [label("0", 36, "#F5C542", name="Coins", rect=rect((0.5, 0.5), (300, 60), (0, 40))),
+              label("0", 36, "#4FC3F7", name="Gems", rect=rect((0.5, 0.5), (300, 60), (0, -20)))]
     return [
         banner("FinishBanner", "LEVEL COMPLETE", "#F5C542"),
         banner("MissionAccomplishText", "WELL DONE!", "#27AE60"),
         banner("MissionLoseText", "LEVEL FAILED", "#E74C3C"),
         panel("MissionAccomplish", (640, 400), "LEVEL COMPLETE", reward + leave(
-            [("NEXT", ["NextBtn"], "#27AE60"), ("RESTART", ["restart"], "#E67E22"), ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
+            [("NEXT", ["NextBtn"], "#27AE60"), ("RESTART", ["restart"], "#E67E22"),
+             ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
         panel("MissionLose", (640, 360), "LEVEL FAILED", leave(
             [("RESTART", ["restart"], "#E67E22"), ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
         panel("PauseMenu", (640, 360), "PAUSED", leave(
@@ -172,19 +172,27 @@ def panels():
             children=loading_picture("Picture", active=True)["children"] + [
                 obj("Bar", components=[rect((0.5, 0.5), (520, 36), (0, -120)), image("#FFFFFF26", raycast=False)],
                     children=[obj("Fill", components=[stretch(), comp("Image", sprite="", color="#F5C542",
-                                                                       raycastTarget=False, fillMethod="Horizontal",
-                                                                       fillAmount=0.0)])])]),
+                                                                      raycastTarget=False, fillMethod="Horizontal",
+                                                                      fillAmount=0.0)])])]),
     ]
 
 
-def mission_manager():
-    """The mission manager with the records of the six levels; "players" in roster order, so the chosen
-    character's index picks its runner."""
-    missions = [{"MissionObject": "@Missions/Level%d" % (i + 1),
-                 "PlayerSpawnPoint": "@Missions/Level%d/SpawnPoint" % (i + 1),
+def finish_line(position):
+    """The line across the track that ends a level: the character crossing it hands the level to the
+    manager and shows the finish banner."""
+    return obj("Line", [trigger_box([TRACK_WIDTH, 3, 1]),
+                        comp("RunnerFinish", Manager="@GameManager", OnFinish=[switch("@Canvas/FinishBanner", True)])],
+               position=position)
+
+
+def manager(players, levels):
+    """The mission manager (on "GameManager") playing the runner levels: `players` are the paths of the
+    characters in the order of the stored chosen character, `levels` (path, coin reward, gem reward) the
+    levels in order, each with its "SpawnPoint"."""
+    missions = [{"MissionObject": path, "PlayerSpawnPoint": path + "/SpawnPoint",
                  "Objectives": "", "isTimeBased": False, "Minutes": 0, "Seconds": 0,
-                 "isRewardBase": True, "coinReward": 50 + 25 * i, "gemReward": 1 + i // 2}
-                for i in range(len(LEVELS))]
+                 "isRewardBase": True, "coinReward": coins, "gemReward": gems}
+                for path, coins, gems in levels]
     elements = {"gameCompleteRewardCoinsObj": "@Canvas/MissionAccomplish/Box/Coins",
                 "gameCompleteRewardGemsObj": "@Canvas/MissionAccomplish/Box/Gems",
                 "MissionAccomplishGem": "@Canvas/MissionAccomplish/Box/Gems:Text",
@@ -193,40 +201,55 @@ def mission_manager():
                 "MissionAccomplishText": "@Canvas/MissionAccomplishText",
                 "MissionAccomplish": "@Canvas/MissionAccomplish", "PauseMenu": "@Canvas/PauseMenu",
                 "LoadingScreen": "@Canvas/Loading"}
-    return comp("QV_GameManger", GameMenu="QV_GameMenu", players=["@Players/" + c for c in CHARACTERS],
-                MissionCanPlay=len(LEVELS), Missions=missions, Game_Elements=elements,
-                RevivePanel="@Canvas/RevivePanel")
+    return obj("GameManager", [comp("QV_GameManger", GameMenu="QV_GameMenu", players=list(players),
+                                    MissionCanPlay=len(levels), Missions=missions, Game_Elements=elements,
+                                    RevivePanel="@Canvas/RevivePanel")])
+
+
+def canvas():
+    """The interface: the HUD and the panels the manager shows."""
+    return obj("Canvas", [canvas_component(), comp("RectTransform")], [hud()] + panels())
 
 
 def scene():
     return [
         # First, so the chosen character is shown before the camera's focus keeper looks for it.
-        obj("GameManager", components=[mission_manager()]),
-        obj("Main Camera", (0, 3, -6), tag="MainCamera",
-            components=[comp("Camera", fieldOfView=60, farClipPlane=260, backgroundColor="#9FD3F5")]),
-        obj("Follow Rig", (0, 3, -6), tag="MainVCam", components=[
-            comp("CameraRig", priority=20, blendTime=0.3, lens={"fieldOfView": 60},
-                 followBody={"followOffset": [0, 3.2, -6], "xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
-                 aim={"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3},
-                 noise={"amplitudeGain": 0}),
-            # The effects manager comes first: the focus keeper after it swaps the follow body for a
-            # framing body, so the effects play on the field of view, look-ahead and shake.
-            comp("CameraEffectsManager", defaultFollowOffset=[0, 3.2, -6], defaultFOV=60,
-                 defaultLookAheadTime=0.2, defaultVerticalDamping=0.3),
-            comp("CameraPlayerFocus"),
-            comp("ParkourCameraCues", cues=[
-                {"state": "Jump", "effect": "Jump", "duration": 0.6},
-                {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}])]),
+        manager(["@Players/" + c for c in CHARACTERS],
+                [("@Missions/Level%d" % (i + 1), 50 + 25 * i, 1 + i // 2) for i in range(len(LEVELS))]),
+        *follow_cameras((0, 3, -6), 60, 260, "#9FD3F5", 0.3, (0, 3.2, -6),
+                        {"xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
+                        {"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3}, [
+            {"state": "Jump", "effect": "Jump", "duration": 0.6},
+            {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}], focus=True),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         block("StartPad", (0, -0.5, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
         obj("Missions", children=[level(i + 1, length, obstacles, THEMES[i])
                                   for i, (length, obstacles) in enumerate(LEVELS)]),
         obj("Players", children=[runner(c, False) for c in CHARACTERS]),
-        obj("Canvas", components=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5),
-                                  comp("RectTransform")],
-            children=[hud()] + panels()),
+        canvas(),
     ]
 
 
-if __name__ == "__main__":
-    write_scene("Zerido Vororid Scene.json", scene())
+def fixture():
+    """The test course: two stand-in characters (tag "Animal", moved by the test), two short levels with
+    three coins each and the finish 60 m from the start, under the scene's manager and interface."""
+    length = 100
+    characters = [obj(name, [comp("Rigidbody", isKinematic=True), comp("CapsuleCollider", radius=0.3, height=1.6)],
+                      tag="Animal", active=False) for name in ("Swiper", "Jumper")]
+    levels = [obj("Level%d" % i, children=coins("Coin", [10, 12, 14]) + [obj("SpawnPoint")], active=False)
+              for i in (1, 2)]
+    return [
+        place("Templates/AdsService.json"),
+        manager(["@Characters/Swiper", "@Characters/Jumper"], [("@Levels/Level1", 50, 0), ("@Levels/Level2", 60, 1)]),
+        obj("Main Camera", [comp("Camera")], tag="MainCamera", position=[0, 5.5, -2.2], rotation=[42, 0, 0]),
+        obj("Floor", [box_collider([TRACK_WIDTH, 1, length])], position=[0, -0.5, length / 2 - 10]),
+        obj("Characters", children=characters),
+        obj("Levels", children=levels),
+        obj("Finish", children=[finish_line((0, 1.5, 60))]),
+        canvas(),
+    ]
+
+
+def write(out):
+    out.scene("Zerido Vororid Scene", scene())
+    out.fixture("RunnerLevelsCourse", fixture())
