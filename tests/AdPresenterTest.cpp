@@ -15,6 +15,7 @@ using namespace engine;
 namespace {
 class AdPresenterTest : public EngineFixture {
 protected:
+    AdPresenterTest() { serviceDelaysInRunTime = true; }
     void SetUp() override {
         EngineFixture::SetUp();
         ads::AdNetwork::configure(dataDir);
@@ -33,7 +34,7 @@ TEST_F(AdPresenterTest, AShownAdCoversTheGameUntilItsCloseControlIsPressed) {
                               [&](std::shared_ptr<ads::InterstitialAd> a, const std::string&) {
                                   ads::MobileAds::runOnMainThread([&, a] { ad = a; });
                               });
-    ads::AdNetwork::waitIdle();
+    runFor(0.5); // the network's latency, in the run's own time
     frames(1);
     ASSERT_TRUE(ad);
     ad->setClosedHandler([&] { closed = true; });
