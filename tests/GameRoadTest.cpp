@@ -41,24 +41,33 @@ protected:
     }
     json settings() const { return state_.value("settings", json::object()); }
 
-    // A first launch's timeline, in seconds from the start: when each screen is ready for its next touch
-    // (the splash, the loading screens and the interstitials take their time in between).
-    static constexpr double kMenu = 12.6;    // the menu, past the first-run panels
-    static constexpr double kRoster = 17.0;  // the character roster, after the menu's Play
-    static constexpr double kChoiceAd = 5.2; // from a roster's Play to the close of its interstitial
-    static constexpr double kBirds = 24.0;   // the bird roster
-    static constexpr double kModes = 31.0;   // the mode selection
+    // A full-screen ad holds the game from its show to its close, so what the game does after it comes
+    // that much later: the roads close each ad kHold seconds after it shows (its close control comes
+    // after 3 s). The splash shows the app-open ad 7.2 s in.
+    static constexpr double kHold = 3.5;
+    static constexpr double kAppOpenAt = 7.2;
+    static json closeTheAd(double shownAt) { return {{"at", shownAt + kHold}, {"press", "AdOverlay/Close"}}; }
+
+    // A first launch's timeline, in seconds from the start, in one place: when each screen is ready for
+    // its next touch (the splash, the loading screens and each ad that holds the game take their time).
+    static constexpr double kMenu = 12.6 + kHold;   // the menu, past the app-open ad and the first-run panels
+    static constexpr double kRoster = 17.0 + kHold; // the character roster's Play
+    static constexpr double kChoiceAd = 2.0;        // a choice's interstitial shows this long after it
+    static constexpr double kBirds = 24.0 + 2 * kHold; // the bird roster's Play
+    static constexpr double kModes = 31.0 + 2 * kHold; // the mode selection
 
     // The first run's way into the menu: the app-open ad, the daily reward, the first-run offers and
-    // the name panel.
+    // the name panel. With the app-open ad the steps after it come kHold later.
     static json firstRunIntoTheMenu(bool withAppOpenAd = true) {
         json steps = json::array();
-        if (withAppOpenAd) steps.push_back({{"at", 10.4}, {"press", "AdOverlay/Close"}});
-        steps.push_back({{"at", 11.0}, {"press", "Canvas/DailyReward/Panel/Box/Claim"}});
-        steps.push_back({{"at", 11.3}, {"press", "Canvas/DailyReward/Panel/RewardPopup/Box/Ok"}});
-        steps.push_back({{"at", 11.6}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
-        steps.push_back({{"at", 12.0}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
-        steps.push_back({{"at", 12.2}, {"press", "Canvas/EnterYourName/Box/Save"}});
+        const double held = withAppOpenAd ? kHold : 0.0;
+        if (withAppOpenAd) steps.push_back(closeTheAd(kAppOpenAt));
+        steps.push_back({{"at", 11.0 + held}, {"press", "Canvas/DailyReward/Panel/Box/Claim"}});
+        steps.push_back({{"at", 11.3 + held}, {"press", "Canvas/DailyReward/Panel/RewardPopup/Box/Ok"}});
+        steps.push_back({{"at", 11.6 + held}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
+        steps.push_back(
+            {{"at", 12.0 + held}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
+        steps.push_back({{"at", 12.2 + held}, {"press", "Canvas/EnterYourName/Box/Save"}});
         return steps;
     }
     // On from the menu to the mode selection: Play, the first character (its Play at `rosterPlay`)
@@ -67,7 +76,7 @@ protected:
         json steps = firstRunIntoTheMenu();
         steps.push_back({{"at", kMenu}, {"press", "Canvas/PlayButton"}});
         steps.push_back({{"at", rosterPlay}, {"press", "Canvas/Selection/Play"}});
-        steps.push_back({{"at", rosterPlay + kChoiceAd}, {"press", "AdOverlay/Close"}});
+        steps.push_back(closeTheAd(rosterPlay + kChoiceAd));
         steps.push_back({{"at", kBirds}, {"press", "Canvas/Selection/Play"}});
         return steps;
     }
@@ -78,20 +87,23 @@ protected:
 } // namespace
 
 TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
-    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    const json closeAppOpen = {{"steps", {closeTheAd(kAppOpenAt)}}};
+    ASSERT_EQ(run({"--seconds", "16"}, closeAppOpen), 0) << err_;
     EXPECT_EQ(state_["scene"], "QV_GameMenu");
     EXPECT_EQ(settings()["go"], 1);
     EXPECT_FALSE(settings().contains("1time"));
-    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    ASSERT_EQ(run({"--seconds", "16"}, closeAppOpen), 0) << err_;
     EXPECT_EQ(settings()["go"], 2);
     EXPECT_EQ(settings()["1time"], 1);
 }
 
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
+    constexpr double kLevel = kModes + 0.5;
     json steps = intoTheModeSelection();
     for (json s : {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", kModes + 0.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", kModes + 9.0}, {"stop", true}}})
+                   json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   closeTheAd(kLevel + kChoiceAd), // the interstitial after the level
+                   json{{"at", kModes + 9.0 + kHold}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(
         run({"--seconds", "60", "--watch", "Missions/M1", "--watch", "Missions/M2"}, {{"steps", steps}}), 0)
@@ -176,8 +188,8 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     std::ofstream(dir_ / "ads-network.json") << R"({"appOpen": {"fill": false}, "banner": {"fill": false},
         "interstitial": {"fill": false}, "rewarded": {"fill": false}})";
     json steps = firstRunIntoTheMenu(false);
-    steps.push_back({{"at", kMenu}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = kMenu + 0.4;
+    steps.push_back({{"at", kMenu - kHold}, {"press", "Canvas/Offers/RemoveAds"}}); // no app-open ad held it
+    double t = kMenu - kHold + 0.4;
     for (int i = 0; i < 5; ++i, t += 1.0) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.5}, {"press", "AdsService/MessagePanel/Box/Ok"}}); // only if it showed
@@ -213,19 +225,19 @@ TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
 // screens, mode 1, level 1 (its interstitial closed), the start button, the finish with its
 // interstitial, the accomplish panel and the next level.
 TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
-    constexpr double kLevel = kModes + 0.5;   // level 1 chosen
-    constexpr double kStart = kLevel + 6.5;   // its start screen, past the interstitial after the choice
-    constexpr double kFinish = kStart + 96.0; // the interstitial after the finish
+    constexpr double kLevel = kModes + 0.5;           // level 1 chosen
+    constexpr double kStart = kLevel + 6.5 + kHold;   // its start screen, past the interstitial after it
+    constexpr double kFinishAd = kStart + 92.8;       // the interstitial after the finish shows
+    constexpr double kNext = kFinishAd + kHold + 4.2; // the accomplish panel's Next
     json steps = intoTheModeSelection();
-    for (json s : {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", kStart - 0.8}, {"press", "AdOverlay/Close"}},
-                   json{{"at", kStart}, {"press", "Canvas/StartScreen/StartButton"}},
-                   json{{"at", kFinish}, {"press", "AdOverlay/Close"}},
-                   json{{"at", kFinish + 1.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
-                   json{{"at", kFinish + 9.0}, {"stop", true}}})
+    for (json s :
+         {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
+          json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}}, closeTheAd(kLevel + kChoiceAd),
+          json{{"at", kStart}, {"press", "Canvas/StartScreen/StartButton"}}, closeTheAd(kFinishAd),
+          json{{"at", kNext}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+          json{{"at", kNext + 8.0}, {"stop", true}}})
         steps.push_back(s);
-    ASSERT_EQ(run({"--seconds", "150", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
+    ASSERT_EQ(run({"--seconds", "170", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
         << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
     EXPECT_EQ(settings()["Level"], 2);
