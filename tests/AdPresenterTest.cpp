@@ -35,7 +35,7 @@ protected:
                                   [&](std::shared_ptr<ads::InterstitialAd> a, const std::string&) {
                                       ads::MobileAds::runOnMainThread([&, a] { ad = a; });
                                   });
-        ads::AdNetwork::waitIdle();
+        runFor(0.5); // the network's latency, in the run's own time
         frames(1);
         return ad;
     }
@@ -115,14 +115,8 @@ TEST_F(AdPresenterTest, NothingOfTheGameMovesBehindAFullScreenAd) {
 }
 
 TEST_F(AdPresenterTest, AShownAdCoversTheGameUntilItsCloseControlIsPressed) {
-    std::shared_ptr<ads::InterstitialAd> ad;
     std::atomic<bool> closed{false};
-    ads::InterstitialAd::load(ads::MobileAds::testUnitId(ads::AdFormat::Interstitial),
-                              [&](std::shared_ptr<ads::InterstitialAd> a, const std::string&) {
-                                  ads::MobileAds::runOnMainThread([&, a] { ad = a; });
-                              });
-    runFor(0.5); // the network's latency, in the run's own time
-    frames(1);
+    auto ad = loadInterstitial();
     ASSERT_TRUE(ad);
     ad->setClosedHandler([&] { closed = true; });
     ad->show();
