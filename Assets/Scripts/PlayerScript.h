@@ -60,5 +60,5 @@ public:
 private:
     void setCameraOffset(const glm::vec3& offset);
     void lean(float steer);
-    void wallRun();
+    void wallRun() override;
 };
