@@ -298,16 +298,28 @@ TEST_F(OpenWorldTest, ACoinCountsOnceAndComesBackTenSecondsLater) {
 }
 
 // Water offers the revive and stops time; refused: the fail text, after 3 s the fail panel, and the
-// forced-interstitial countdown ends. Watched: play resumes where the character is (the open world's
-// revive does not move it) and the countdown waits 40 s again.
-TEST_F(OpenWorldTest, WaterOffersTheReviveWhichResumesInPlaceOrFails) {
+// forced-interstitial countdown ends. Watched: play resumes on dry ground, at the last respawn point the
+// character passed (not in the water, which would offer the revive again), and the countdown waits 40 s
+// again.
+TEST_F(OpenWorldTest, WaterOffersTheReviveWhichPutsTheCharacterBackOrFails) {
     withAds();
     openWorld();
     advance(3.5);
-    placeAt(at("Environment/Pool0")->transform().position());
+    const glm::vec3 pool = at("Environment/Pool0")->transform().position();
+    Object* passed = nullptr; // the respawn point nearest the pool
+    for (size_t i = 0; i < at("RespawnPoints")->childCount(); ++i) {
+        Object* p = at("RespawnPoints")->child(i);
+        if (!passed || glm::distance(p->transform().position(), pool) <
+                           glm::distance(passed->transform().position(), pool))
+            passed = p;
+    }
+    ASSERT_NE(passed, nullptr);
+    EXPECT_GT(glm::distance(passed->transform().position(), pool), 8.0f) << "clear of the water";
+    placeAt(passed->transform().position());
+    placeAt(pool);
     EXPECT_TRUE(on("Canvas/RevivePannel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    const glm::vec3 where = played()->transform().position();
+    const glm::vec3 where = passed->transform().position();
     AdCountdown::counter = 12.0f;
     press("Canvas/RevivePannel/Box/Yes");
     for (int i = 0; i < 1000 && !(ads::AdDisplay::current() && ads::AdDisplay::current()->rewardEarned); ++i)
@@ -318,6 +330,8 @@ TEST_F(OpenWorldTest, WaterOffersTheReviveWhichResumesInPlaceOrFails) {
     EXPECT_FALSE(on("Canvas/RevivePannel"));
     EXPECT_GE(AdCountdown::counter, 39.0f);
     EXPECT_LT(glm::length(played()->transform().position() - where), 0.5f);
+    step(30);
+    EXPECT_FALSE(on("Canvas/RevivePannel")) << "out of the water";
 
     manager().Revive();
     press("Canvas/RevivePannel/Box/No");
