@@ -11,8 +11,11 @@
 namespace engine {
 
 namespace {
-constexpr int kClearanceSteps = 8;      // the most steps toward the target to clear a wall beside the line
-constexpr float kClearanceShare = 0.8f; // of the distance kept at each step
+constexpr int kClearanceSteps = 8; // the most steps (of the clearance each) toward the target to clear a
+                                   // wall beside the line
+// The test for a wall beside the line is a little narrower than the clearance, so that it does not
+// find the surface the camera was just placed `clearance` in front of.
+constexpr float kBesideShare = 0.9f;
 } // namespace
 
 void CameraCollider::fields(Fields& f) {
@@ -37,10 +40,11 @@ glm::vec3 CameraCollider::resolve(const CameraRig& rig, const glm::vec3& positio
     if (Physics::raycast(from, dir, hit, length + clearance, layers, QueryTriggerInteraction::Ignore))
         distance = std::min(distance, hit.distance - clearance);
     distance = std::max(distance, minimumDistance);
-    for (int i = 0; i < kClearanceSteps && distance > minimumDistance; ++i) {
-        if (!Physics::checkSphere(from + dir * distance, clearance, layers, QueryTriggerInteraction::Ignore))
+    for (int i = 0; i < kClearanceSteps && distance > minimumDistance && clearance > 0.0f; ++i) {
+        if (!Physics::checkSphere(from + dir * distance, clearance * kBesideShare, layers,
+                                  QueryTriggerInteraction::Ignore))
             break;
-        distance = std::max(distance * kClearanceShare, minimumDistance);
+        distance = std::max(distance - clearance, minimumDistance);
     }
     return from + dir * distance;
 }

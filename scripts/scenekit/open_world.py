@@ -355,7 +355,7 @@ def respawn_points():
 def fall_catcher():
     """Under and around the whole world: whatever way the character leaves it, it comes back at the last
     respawn point it reached a second or so later."""
-    return obj("FallCatcher", position=(0, -18, 0), components=[trigger_box([1000, 20, 1000]),
+    return obj("FallCatcher", position=(0, -13, 0), components=[trigger_box([1000, 20, 1000]),
                                                                 comp("FallCatcher")])
 
 
@@ -519,7 +519,7 @@ def scene():
             {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
             {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}],
                         collider={"layers": ["Default", "ClimbableWalls"], "trackedObjectOffset": [0, 1.4, 0],
-                                  "clearance": 0.35, "minimumDistance": 1.2}),
+                                  "clearance": 0.35, "minimumDistance": 0.6}),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[
