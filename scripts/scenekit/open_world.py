@@ -6,7 +6,9 @@ between the blocks stand the parkour pieces: ramps and ledges up, ziplines from 
 jumps over hurdles and rope swings across the east-west streets onto platforms. The open-world manager
 (GameManager) draws one of six start groups and one of five letter groups, shows the chosen one of nine
 characters (Players, tag "Animal") and the change points of the others; birds wait to be released at
-the cage; coins are the free-mode pickups. The interface holds the HUD (coins, letters, joystick, jump
+the cage; coins are the free-mode pickups. Respawn points at the crossings and in the plazas remember
+where the character was last on safe ground: a granted revive, and the catch volume under the whole
+world, put it back at the last one it passed. The interface holds the HUD (coins, letters, joystick, jump
 and slide, pause, missions), the revive, fail, pause, change, move-to-missions and replay panels, the
 loading pictures and the ad countdown.
 """

@@ -3,7 +3,8 @@
 
 Six runner levels (the level grid opens six), each one mission object under Missions: a straight
 track from the start pad northward with hurdles to jump and low bars to slide under, houses on both
-sides and a finish arch. All levels start where the characters stand, at the origin; the mission
+sides and a finish arch. Running into an obstacle, or off the track, offers the revive (the character
+back at the checkpoint a run-up before the obstacle); refused, the level is failed. All levels start where the characters stand, at the origin; the mission
 manager shows the level being played and destroys the others. The nine characters (Players, tag
 "Animal", in roster order) run forward by themselves and jump and slide on vertical swipes
 (SwipeController; the arrow keys and the space bar stand in on a desktop). Each finish hands the level
