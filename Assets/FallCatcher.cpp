@@ -40,10 +40,7 @@ void FallCatcher::onTriggerEnter(engine::Collider& other) {
         const glm::vec3 step = RespawnPoint->transform().position() - who.transform().position();
         who.transform().setPosition(RespawnPoint->transform().position());
         who.transform().setRotation(RespawnPoint->transform().rotation());
-        if (FollowCamera) {
-            engine::Transform& rig = FollowCamera->object().transform();
-            FollowCamera->forceCameraPosition(rig.position() + step, rig.rotation());
-        }
+        if (FollowCamera) FollowCamera->shiftBy(step);
     } else {
         return;
     }

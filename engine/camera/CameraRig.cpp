@@ -90,6 +90,11 @@ void CameraRig::forceCameraPosition(const glm::vec3& position, const glm::quat& 
     shot_.rotation = glm::normalize(rotation * maths::euler({0, 0, lens.dutch}));
 }
 
+void CameraRig::shiftBy(const glm::vec3& step) {
+    const Transform& t = object().transform();
+    forceCameraPosition(t.position() + step, t.rotation());
+}
+
 void CameraRig::step(float dt) {
     Transform& t = object().transform();
     glm::vec3 position = t.position();

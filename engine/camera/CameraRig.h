@@ -57,6 +57,9 @@ public:
 
     // Puts the rig at this pose, taken as its present state: no damping from before carries over.
     void forceCameraPosition(const glm::vec3& position, const glm::quat& rotation);
+    // Moves the rig by a step, taken as its present state: after a target put elsewhere at once, the
+    // camera keeps its place beside it instead of sweeping across the world after it.
+    void shiftBy(const glm::vec3& step);
 
     // What the rig shows: the camera's position, rotation (with dutch and noise) and field of view.
     struct Shot {

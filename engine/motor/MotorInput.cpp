@@ -66,10 +66,7 @@ void MotorInput::placeCharacter(CharacterMotor& motor, const glm::vec3& position
     motor.object().transform().setPosition(position);
     motor.setVelocity(glm::vec3(0.0f));
     auto* input = motor.getComponent<MotorInput>();
-    if (input && input->FollowCamera) {
-        Transform& rig = input->FollowCamera->object().transform();
-        input->FollowCamera->forceCameraPosition(rig.position() + step, rig.rotation());
-    }
+    if (input && input->FollowCamera) input->FollowCamera->shiftBy(step);
 }
 
 } // namespace engine
