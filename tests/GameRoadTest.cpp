@@ -291,9 +291,9 @@ TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
     const json script = {{"steps",
                           {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode3"}},
                            {{"at", 1.5}, {"press", "Canvas/LevelSelectionRunner/Levels/1"}},
-                           up(9.2),
-                           down(12.2),
-                           up(15.2),
+                           up(9.0),
+                           down(11.9),
+                           up(14.0),
                            {{"at", 22.0}, {"stop", true}}}}};
     ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner",
                    "--watch", "Canvas/MissionAccomplish"},

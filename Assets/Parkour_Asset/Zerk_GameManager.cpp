@@ -9,6 +9,7 @@
 #include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/Scenes.h"
 #include "QV_AllData/StoredKeys.h"
+#include "Respawn_Player.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -18,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/motor/CharacterMotor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 
@@ -178,6 +180,10 @@ void Zerk_GameManager::ReviveNo() {
 void Zerk_GameManager::DoRev() {
     engine::Time::setTimeScale(1.0f);
     engine::setActiveIfPresent(RevivePannel, false);
+    // Back on safe ground, where the fall or the water would not take it again: the last respawn point
+    // the character reached.
+    if (auto* motor = Tem_player ? Tem_player->getComponent<engine::CharacterMotor>() : nullptr)
+        Respawn_Player::PutBack(*motor);
     AdCountdown::counter = kCountdownAfterRevive;
     if (AdsManager::instance) AdsManager::instance->OnlYHideConfirm();
 }
