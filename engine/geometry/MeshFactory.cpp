@@ -187,11 +187,10 @@ MeshData MeshFactory::shape(MeshShape shape) {
     case MeshShape::Quad:
         return quad();
     case MeshShape::Runner:
-        return merged(runner());
     case MeshShape::Bird:
-        return merged(bird());
     case MeshShape::Vehicle:
-        return merged(vehicle());
+    case MeshShape::Ambulance:
+        return merged(model(shape));
     case MeshShape::Custom:
         break;
     }
@@ -219,6 +218,21 @@ MeshData MeshFactory::merged(const Model& model) {
             out.indices.push_back(base + index);
     }
     return out;
+}
+
+Model MeshFactory::model(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Runner:
+        return runner();
+    case MeshShape::Bird:
+        return bird();
+    case MeshShape::Vehicle:
+        return vehicle();
+    case MeshShape::Ambulance:
+        return ambulance();
+    default:
+        return {};
+    }
 }
 
 Model MeshFactory::runner(const glm::vec4& shirt, const glm::vec4& trousers, const glm::vec4& skin) {
@@ -293,6 +307,53 @@ Model MeshFactory::vehicle(const glm::vec4& paint) {
                         Primitive::Box, {0.55f * side, 0.62f, 1.5f * z}, {0.3f, 0.12f, 0.04f},
                         z > 0 ? lamp : rear));
     }
+    return m;
+}
+
+Model MeshFactory::ambulance() {
+    Model m;
+    const glm::vec4 white(0.96f, 0.97f, 0.98f, 1.0f);
+    const glm::vec4 red(0.84f, 0.1f, 0.1f, 1.0f);
+    const glm::vec4 blue(0.1f, 0.35f, 0.95f, 1.0f);
+    const glm::vec4 glass(0.2f, 0.3f, 0.4f, 1.0f);
+    const glm::vec4 tyre(0.08f, 0.08f, 0.08f, 1.0f);
+    const glm::vec4 lamp(1.0f, 0.95f, 0.6f, 1.0f);
+    const glm::vec4 seam(0.55f, 0.58f, 0.62f, 1.0f);
+    // The cab in front and the patient's box behind it.
+    add(m, part("Cab", -1, Primitive::Box, {0, 0.8f, 1.6f}, {1.9f, 1.0f, 1.5f}, white));
+    add(m, part("Box", -1, Primitive::Box, {0, 1.35f, -0.75f}, {2.0f, 2.0f, 3.2f}, white));
+    add(m, part("Windscreen", -1, Primitive::Box, {0, 1.06f, 2.36f}, {1.7f, 0.42f, 0.04f}, glass));
+    for (float side : {-1.0f, 1.0f})
+        add(m, part(side < 0 ? "LeftWindow" : "RightWindow", -1, Primitive::Box, {0.96f * side, 1.06f, 1.75f},
+                    {0.04f, 0.36f, 0.8f}, glass));
+    add(m, part("CabStripe", -1, Primitive::Box, {0, 0.62f, 1.6f}, {1.94f, 0.16f, 1.52f}, red));
+    add(m, part("BoxStripe", -1, Primitive::Box, {0, 0.62f, -0.75f}, {2.04f, 0.16f, 3.22f}, red));
+    add(m, part("RearDoors", -1, Primitive::Box, {0, 1.3f, -2.36f}, {0.03f, 1.8f, 0.04f}, seam));
+    // Red crosses where they are seen: both sides, the back and the roof.
+    const auto cross = [&](const std::string& name, glm::vec3 at, glm::vec3 upright, glm::vec3 across) {
+        add(m, part(name + "Upright", -1, Primitive::Box, at, upright, red));
+        add(m, part(name + "Across", -1, Primitive::Box, at, across, red));
+    };
+    for (float side : {-1.0f, 1.0f})
+        cross(side < 0 ? "LeftCross" : "RightCross", {1.01f * side, 1.6f, -0.75f}, {0.02f, 0.76f, 0.24f},
+              {0.02f, 0.24f, 0.76f});
+    cross("BackCross", {0.55f, 1.75f, -2.36f}, {0.24f, 0.6f, 0.04f}, {0.6f, 0.24f, 0.04f});
+    cross("RoofCross", {0, 2.36f, -0.75f}, {0.3f, 0.02f, 1.1f}, {1.1f, 0.02f, 0.3f});
+    add(m, part("RedLight", -1, Primitive::Box, {-0.38f, 1.38f, 1.7f}, {0.56f, 0.16f, 0.3f}, red));
+    add(m, part("BlueLight", -1, Primitive::Box, {0.38f, 1.38f, 1.7f}, {0.56f, 0.16f, 0.3f}, blue));
+    const glm::quat wheelTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    for (float z : {1.55f, -1.55f}) {
+        for (float side : {-1.0f, 1.0f}) {
+            std::string name =
+                std::string(z > 0 ? "Front" : "Rear") + (side < 0 ? "Left" : "Right") + "Wheel";
+            int hub = add(m, part(name, -1, Primitive::None, {0.88f * side, 0.38f, z}, glm::vec3(1), tyre));
+            add(m, part(name + "Tyre", hub, Primitive::Cylinder, {0, 0, 0}, {0.76f, 0.2f, 0.76f}, tyre,
+                        wheelTurn));
+        }
+    }
+    for (float side : {-1.0f, 1.0f})
+        add(m, part(side < 0 ? "HeadLampLeft" : "HeadLampRight", -1, Primitive::Box,
+                    {0.62f * side, 0.68f, 2.36f}, {0.34f, 0.14f, 0.04f}, lamp));
     return m;
 }
 
