@@ -273,6 +273,7 @@ void QV_Customize::buy(Kind kind) {
         engine::setActiveIfPresent(No_Cash, true);
         return;
     }
+    engine::Settings::Transaction purchase; // the price and the item reach the store together
     switch (kind) {
     case Kind::Color:
         if (item < 0 || item >= static_cast<int>(allColors.size())) return;

@@ -291,14 +291,17 @@ void QV_GameManger::MissionAccomplishd() {
     ended_ = true;
     accomplished_ = true;
     cancelInvoke("GameTimer");
-    if (!runnerLevels()) {
-        SequentialObjectActivator::isActive = false;
-        checkMissionReward();
-        boolcomplete = true;
-    } else {
-        checkMissionReward();
+    {
+        Settings::Transaction reward; // the rewards and the next level reach the store together
+        if (!runnerLevels()) {
+            SequentialObjectActivator::isActive = false;
+            checkMissionReward();
+            boolcomplete = true;
+        } else {
+            checkMissionReward();
+        }
+        raiseProgress();
     }
-    raiseProgress();
     show(Game_Elements.MissionAccomplishText, true);
     MissionAccomplishEvent.invoke();
     startSequence(completeDialogue());
@@ -358,6 +361,7 @@ void QV_GameManger::doubleTheReward() {
     if (!mission.isRewardBase) return;
     doubled_ = true;
     QV_HiddenData& profile = QV_HiddenData::instance;
+    Settings::Transaction reward;
     if (mission.coinReward >= 1) {
         const int extra = mission.coinReward;
         mission.coinReward = doubled(mission.coinReward);

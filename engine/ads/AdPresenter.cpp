@@ -53,10 +53,10 @@ const char* formatName(AdFormat f) {
 }
 } // namespace
 
-void AdPresenter::beginFrame() {
+void AdPresenter::beginFrame(double realDelta) {
     // What the services' workers owe by now reaches the main-thread queue before it runs.
     CallbackWorker::advance(Time::realtimeSinceStartup());
-    AdDisplay::advance(Time::unscaledDeltaTime());
+    AdDisplay::advance(realDelta);
     syncOverlay();
     syncBanners();
 }

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 constexpr double kMaxSeconds = 1e6; // keeps the frame count of a run well inside a long
 constexpr double kMaxFrames = 1e9;
+constexpr double kMinDt = 1e-4; // 10000 frames a second
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -60,8 +61,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return false;
-            if (!toLong(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+            if (!toLong(v, n) || n < 0 || n > kMaxFrames) {
+                error = "--frames needs a whole number of frames from 0 to 1000000000, not \"" + v + "\"";
                 return false;
             }
             o.frames = n;
@@ -76,8 +77,9 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
         } else if (a == "--dt") {
             double s = 0;
             if (!value(v)) return false;
-            if (!toDouble(v, s) || s <= 0 || s > 1) {
-                error = "--dt needs a frame time above 0 and at most 1 s, not \"" + v + "\"";
+            if (!toDouble(v, s) || s < kMinDt || s > 1) {
+                error =
+                    "--dt needs a frame time from 0.0001 s (10000 frames a second) to 1 s, not \"" + v + "\"";
                 return false;
             }
             o.dt = s;

@@ -8,6 +8,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -154,6 +155,12 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     ScriptPlayer script;
     if (!o.script.empty() && !script.load(o.script, error)) {
         err << "parkour: " << error << "\n";
+        return 2;
+    }
+    // The last frame's picture goes to a regular file or a new path: refused now rather than after the run.
+    if (const std::string kind = o.screenshot.empty() ? std::string() : RegularFile::notRegular(o.screenshot);
+        !kind.empty()) {
+        err << "parkour: --screenshot " << o.screenshot << " is " << kind << ", not a regular file\n";
         return 2;
     }
 

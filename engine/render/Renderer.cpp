@@ -8,6 +8,7 @@
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/OpaquePass.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SceneLights.h"
 #include "engine/render/SceneQueue.h"
 #include "engine/render/ShadowPass.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <stb_image_write.h>
 
 namespace engine {
 
@@ -418,16 +418,10 @@ std::vector<uint8_t> Renderer::readPixels() const {
 }
 
 bool Renderer::saveScreenshotPNG(const std::string& path) const {
-    const glm::ivec2 f = impl_->frame;
-    std::vector<uint8_t> rgba = readPixels();
-    std::vector<uint8_t> rgb(static_cast<size_t>(f.x * f.y) * 3);
-    for (size_t i = 0, n = static_cast<size_t>(f.x * f.y); i < n; ++i)
-        std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
-    if (!stbi_write_png(path.c_str(), f.x, f.y, 3, rgb.data(), f.x * 3)) {
-        Log::error("Renderer: cannot write the screenshot " + path);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (PngFile::write(path, readPixels(), impl_->frame.x, impl_->frame.y, error)) return true;
+    Log::error("Renderer: " + error);
+    return false;
 }
 
 TextRenderer& Renderer::textRenderer() {

@@ -6,10 +6,11 @@ flag and a placement; `place` puts a template's object into a scene, with `overr
 in this place.
 """
 
+import copy
 import math
 import os
 
-from .writer import SCENES, repo_path
+from .writer import SCENES, read_json, repo_path
 
 CLIMBABLE = 8  # the "ClimbableWalls" layer of Assets/Scenes/Layers.json
 
@@ -91,6 +92,50 @@ def sorted_templates(folder):
     """The names of the templates in Assets/Scenes/Templates/<folder>, in file name order."""
     files = os.listdir(repo_path("%s/Templates/%s" % (SCENES, folder)))
     return sorted(f[:-len(".json")] for f in files if f.endswith(".json"))
+
+
+def merged(objects):
+    """The objects with those of the same name joined into one, down their trees: components and children
+    together, the first one's placement kept (two "Hips" given to one rig are one bone)."""
+    out = []
+    for o in objects:
+        same = next((m for m in out if "template" not in o and "template" not in m and
+                     m.get("name") == o.get("name")), None)
+        if same is None:
+            out.append(copy.deepcopy(o))
+            continue
+        components = same.get("components", []) + copy.deepcopy(o.get("components", []))
+        children = merged(same.get("children", []) + o.get("children", []))
+        _contents(same, components, children)
+    return out
+
+
+# The character screen's roster (hand-edited): entry i is the character the play scenes show for the
+# stored choice i, with the customisation holder that shows its bought tyres, spoilers, decals and colour.
+ROSTER_CHARACTERS = "%s/Templates/Characters.json" % SCENES
+
+
+def roster_customisation(index, me):
+    """What a play scene's model of roster character `index` at `me` ("@Players/Amazon") carries to show the
+    character's customisation: the roster entry's holder, its references moved onto the model, and the bone
+    objects its variants hang on (the model's rig takes them as its bones). None and no bones for a
+    character outside the roster."""
+    roster = read_json(ROSTER_CHARACTERS)["object"]["children"]
+    if index >= len(roster):
+        return None, []
+    entry = roster[index]
+    prefix = "@Characters/%s/" % entry["name"]
+
+    def moved(value):
+        if isinstance(value, str) and value.startswith(prefix):
+            return me + "/" + value[len(prefix):]
+        if isinstance(value, list):
+            return [moved(v) for v in value]
+        if isinstance(value, dict):
+            return {k: moved(v) for k, v in value.items()}
+        return value
+    holder = next(c for c in entry["components"] if c["type"] == "QV_PlayerCustomiz")
+    return moved(holder), copy.deepcopy(entry.get("children", []))
 
 
 # --- the 3D world -------------------------------------------------------------------------------------

@@ -12,8 +12,8 @@ loading pictures and the ad countdown.
 """
 
 from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, follow_cameras, image, label,
-                  label3d, loading_picture, obj, panel, place, rect, shape, sorted_templates, stretch, text,
-                  trigger_box)
+                  label3d, loading_picture, obj, panel, place, rect, roster_customisation, shape, sorted_templates,
+                  stretch, text, trigger_box)
 
 MANAGER = "@GameManager:Zerk_GameManager"
 
@@ -57,8 +57,9 @@ CHANGE_POINTS = [(-84, -40), (-20, -40), (20, -40), (84, -40), (-84, 0), (84, 0)
 def character(name):
     """One open-world character: its template's rig and animator, the controller with its states and
     shared values, the player's input, the fall tuning, the bird's shoulder point and the pickup sensor
-    (the free-mode pickups answer a "Player" tag)."""
+    (the free-mode pickups answer a "Player" tag), and the customisation of the same roster character."""
     me = "@Players/" + name
+    holder, variants = roster_customisation(CHARACTERS.index(name), me)
     values = obj("Values", children=[
         obj("AirMovement", components=[comp("SharedFloat", Value=5.0)]),
         obj("AirControl", components=[comp("SharedFloat", Value=2.0)]),
@@ -97,7 +98,7 @@ def character(name):
                         FollowCamera="@Follow Rig:CameraRig"),
                    comp("ProjectileFall", airControlVar=me + "/Values/AirControl",
                         gravityPowerVar=me + "/Values/GravityPower"),
-               ], children=[
+               ] + ([holder] if holder else []), children=variants + [
                    states, values,
                    obj("shoulderPoint", position=(0.28, 1.62, -0.02)),
                    obj("PickupSensor", position=(0, 0.9, 0), tag="Player",

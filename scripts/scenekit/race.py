@@ -8,8 +8,8 @@ manager and the race interface around it. The mission course (QV_PlayGame) is la
 written by the missions module, which puts the missions on it.
 """
 
-from .kit import (CENTRE, bind, box_collider, button, canvas_component, comp, image, label, mesh, obj, override,
-                  place, rect, sound, stretch, switch, text)
+from .kit import (CENTRE, bind, box_collider, button, canvas_component, comp, image, label, merged, mesh, obj,
+                  override, place, rect, roster_customisation, sound, stretch, switch, text)
 from .writer import SCENES, read_json
 
 # The race roster in the order of the stored "ChoosenCharacter": stored unlock key, rig template, name on
@@ -823,7 +823,8 @@ def fixture_course():
 # ------------------------------------------------------------------------------------------------ models
 
 def race_models(out):
-    """One runner model per roster entry: the character's rig with its hand trails and roster values."""
+    """One runner model per roster entry: the character's rig with its hand trails and roster values, and the
+    customisation of the character screen's character of the same index (the first nine)."""
     for i, (key, rig, shown, price, animation) in enumerate(ROSTER):
         hand = "Hips/Spine/Chest/%sUpperArm/%sLowerArm/%sHand"
         trail = comp("TrailRenderer", time=0.25, width=0.06, color="#FFFFFFA0", minVertexDistance=0.05, additive=True)
@@ -834,9 +835,11 @@ def race_models(out):
         bones = obj("Hips", [], [obj("Spine", [], [obj("Chest", [], [arm("Left"), arm("Right")])])])
         left = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Left", "Left", "Left"))
         right = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Right", "Right", "Right"))
+        holder, variants = roster_customisation(i, "@" + rig)
         out.template("RaceModels/" + rig, place("Templates/Characters/%s.json" % rig, name=rig, components=[
             comp("ChangeAnimator", mainMenuAnimator="Animation/RaceMenu.controller.json", animationID=animation,
-                 leftHandTrail=left, rightHandTrail=right, costToUnlock=price)], children=[bones]))
+                 leftHandTrail=left, rightHandTrail=right, costToUnlock=price)] + ([holder] if holder else []),
+            children=merged([bones] + variants)))
 
 
 # ------------------------------------------------------------------------------------------------ race menu

@@ -18,8 +18,8 @@ characters and two short levels.
 
 from .missions import coins
 from .kit import (bind, block, box_collider, button, canvas_component, comp, follow_cameras, image, label,
-                  label3d, loading_picture, obj, panel, place, rect, sorted_templates, stretch, switch,
-                  trigger_box)
+                  label3d, loading_picture, obj, panel, place, rect, roster_customisation, sorted_templates,
+                  stretch, switch, trigger_box)
 
 MANAGER = "@GameManager:QV_GameManger"
 
@@ -45,8 +45,10 @@ THEMES = [("#C0786A", "#FFB74D"), ("#8FA3B5", "#4FC3F7"), ("#A7B58F", "#AED581")
 
 def runner(name, active):
     """A runner character: the open-world character's template and states, running forward by itself,
-    with its own jump and slide events answered by its controller."""
+    with its own jump and slide events answered by its controller, and the customisation of the same roster
+    character."""
     me = "@Players/" + name
+    holder, variants = roster_customisation(CHARACTERS.index(name), me)
     events = obj("Events", children=[
         obj("Jump", components=[comp("MotorEvent", Response=[bind(me + ":CharacterMotor", "PressInput", "Jump")])]),
         obj("Slide", components=[comp("MotorEvent", Response=[bind(me + ":CharacterMotor", "PressInput", "Slide")])]),
@@ -73,7 +75,7 @@ def runner(name, active):
                    comp("SwipeController", JUMp=me + "/Events/Jump:MotorEvent", Slide=me + "/Events/Slide:MotorEvent"),
                    comp("SwipeJumpController"),
                    comp("RunnerCheckpoint"),
-               ], children=[states, events,
+               ] + ([holder] if holder else []), children=variants + [states, events,
                             # What the camera's focus keeper keeps in the picture (no collider).
                             obj("CameraFocus", position=(0, 1.0, 0), tag="Player")])
 
