@@ -349,7 +349,7 @@ TEST_F(MissionManagerTest, AnAcceptedReviveCallsOffThePendingFail) {
     // The offer comes back while the fail is pending (a binding shows it) and is accepted.
     Object::findPath("Canvas/Revive")->setActive(true);
     manager.Revive();
-    AdDisplay::close();
+    closeShownAd();
     EXPECT_FALSE(on("Canvas/Revive"));
     EXPECT_EQ(runner().resets, 1);
     EXPECT_FALSE(on("Canvas/Blood"));
