@@ -2,7 +2,7 @@
 module), their manager and the mission screen; the voice-line templates (Templates/Missions); and the
 tests' stand-in course with the missions on it (tests/fixtures/Scenes/MissionsCourse.json).
 
-The missions are described below as lists of content placed at distances along the course. The course
+Each mission's content is placed from what course_map reads of the course it stands on. The course
 has the runner at "Runners/Runner" and a "Canvas" with its "Hud", start button
 ("StartScreen/StartButton") and loading screen ("Loading"): the race interface on QV_PlayGame, a flat
 stand-in of it for the tests.
@@ -147,13 +147,13 @@ def interface():
 # floor where the runner just runs, trigger zones cover the course from its pits to above its highest
 # jumps, and a catch zone under it all offers the revive to a runner that falls off.
 
-def zone(name, comps, z0, z1, children=(), width=None, x=0.0):
+def zone(name, comps, z0, z1):
     """A trigger zone over the course from z0 to z1: across it and a little beside it, from below its pits
     to above its highest jumps."""
-    w = width or COURSE_WIDTH + 2 * cm.ZONE_MARGIN
+    width = COURSE_WIDTH + 2 * cm.ZONE_MARGIN
     height = cm.ZONE_TOP - cm.ZONE_BOTTOM
-    return obj(name, list(comps) + [trigger_box((w, height, z1 - z0), (0, cm.ZONE_BOTTOM + height / 2, 0))],
-               children, position=[x, 0, (z0 + z1) / 2])
+    return obj(name, list(comps) + [trigger_box((width, height, z1 - z0), (0, cm.ZONE_BOTTOM + height / 2, 0))],
+               position=[0, 0, (z0 + z1) / 2])
 
 
 def gate_line(name, comps, z):
@@ -257,7 +257,7 @@ def mission2(course):
 
 DOG_SIDE_X = -(COURSE_WIDTH / 2 + 0.7)  # the dog waits beside the course, on the left
 DOG_AHEAD = 12.0                        # this far past the start line
-DOG_SPEED = 8.1
+DOG_SPEED = 8.1  # a little slower than the runner: it stays at the heels of one that got past it
 
 
 def dog_zone_end(course):
@@ -277,13 +277,16 @@ def mission3(course):
     after = cm.clear_stretches(course, zone_end)
     spikes = after[0] if after else (zone_end + 20, zone_end + 40)
     kennel_z = DOG_AHEAD
+    coins_after = []
+    for stretch in after[1:3]:
+        coins_after += coin_run(course, "Coin", stretch, (0.0,), first=len(coins_after) + 1)
     # Where the runner is caught: a little stage away from the course that the cut-scene camera looks at.
     stage = [-60.0, 0.0, 0.0]
     return obj("M3", [], [
         obj("Kennel", [], [
             obj("House", [mesh("Box", "#8D6E63", texture="bricks", textureScale=[2, 1])], position=[-0.6, 0.5, 0],
                 scale=[1.2, 1.0, 1.4]),
-            obj("Roof", [mesh("Box", "#C62828")], position=[-0.6, 1.1, 0], rotation=[0, 0, 0], scale=[1.5, 0.2, 1.7]),
+            obj("Roof", [mesh("Box", "#C62828")], position=[-0.6, 1.1, 0], scale=[1.5, 0.2, 1.7]),
             obj("Door", [mesh("Box", "#3E2723", lit=False)], position=[0.01, 0.4, 0], scale=[0.02, 0.5, 0.5]),
             obj("Sign", [comp("TextMesh", text="BEWARE OF THE DOG!", characterSize=0.32, color="#FFEB3B",
                               anchor="LowerCenter", bold=True)], position=[0.4, 1.5, 0], rotation=[race.PITCH, 0, 0])],
@@ -306,8 +309,7 @@ def mission3(course):
             obj("Relay", [comp("CallMissionFail", GamepLYA="@Canvas/Hud")])], position=stage, active=False),
         edge_zone("LeftSpikes", spikes[0], spikes[1] - spikes[0], -1),
         edge_zone("RightSpikes", spikes[0], spikes[1] - spikes[0], 1),
-        obj("Coins", [], sum((coin_run(course, "Coin", s, (0.0,), first=1 + 20 * k)
-                              for k, s in enumerate(after[1:3])), [])),
+        obj("Coins", [], coins_after),
         fall_catch(course),
     ], active=False)
 
@@ -350,8 +352,9 @@ CAR_SPEED = 9.6   # a little faster than the runner's start: it keeps ahead all 
 
 def truck(name, color, position):
     """A box truck coming the other way: its cab, its load and its wheels."""
+    hubs = [(-0.9, 1.4), (0.9, 1.4), (-0.9, -1.3), (0.9, -1.3)]
     wheels = [obj("Wheel%d" % i, [mesh("Cylinder", "#212121")], position=[x, 0.4, z], rotation=[0, 0, 90],
-                  scale=[0.8, 0.25, 0.8]) for i, (x, z) in enumerate([(-0.9, 1.4), (0.9, 1.4), (-0.9, -1.3), (0.9, -1.3)])]
+                  scale=[0.8, 0.25, 0.8]) for i, (x, z) in enumerate(hubs)]
     return obj(name, [], [
         obj("Cab", [mesh("Box", color)], position=[0, 1.0, 1.6], scale=[1.8, 1.3, 1.2]),
         obj("Windscreen", [mesh("Box", "#37474F")], position=[0, 1.3, 2.21], scale=[1.6, 0.5, 0.04]),
@@ -402,7 +405,8 @@ def mission5(course):
                 rotation=[race.PITCH, 0, 0])]),
         obj("Arrived", [], [
             obj("Sign", [comp("TextMesh", text="THE CAR IS SAFE!", characterSize=0.5, color="#2E7D32", bold=True,
-                              anchor="LowerCenter")], position=[ROAD_X + 1.0, 3.6, gate_z - 0.5], rotation=[race.PITCH, 0, 0])],
+                              anchor="LowerCenter")], position=[ROAD_X + 1.0, 3.6, gate_z - 0.5],
+                rotation=[race.PITCH, 0, 0])],
             active=False),
         zone("Offroad", [comp("OfroadCube", Traffic_=p + "Traffic")], traffic[0], traffic[1]),
         obj("Traffic", [], [truck("Van%d" % i, ["#FFB300", "#42A5F5", "#66BB6A", "#ECEFF1"][i],
