@@ -255,8 +255,8 @@ def mission2(course):
     ], active=False)
 
 
-DOG_SIDE_X = -(COURSE_WIDTH / 2 + 0.7)  # the dog waits beside the course, on the left
-DOG_AHEAD = 12.0                        # this far past the start line
+DOG_SIDE_X = -(COURSE_WIDTH / 2 + 1.2)  # the dog waits beside the course, on the left
+DOG_AHEAD = 16.0                        # this far past the start line
 DOG_SPEED = 8.1  # a little slower than the runner: it stays at the heels of one that got past it
 
 
