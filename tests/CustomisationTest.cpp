@@ -104,6 +104,7 @@ TEST_F(CustomisationTest, EachItemIsBoughtOncePerCharacterFor100Coins) {
         EXPECT_TRUE(on(kPanel + k.buy));
         EXPECT_FALSE(Settings::hasKey(k.chosen(0)));
         EXPECT_EQ(textOf(item + "/Price"), "Price:100");
+        EXPECT_TRUE(on(item + "/Price/Coin")) << "a price in coins shows its coin";
 
         press(kPanel + k.buy);
         EXPECT_EQ(QV_HiddenData::instance.Coins(), 150);
@@ -112,6 +113,7 @@ TEST_F(CustomisationTest, EachItemIsBoughtOncePerCharacterFor100Coins) {
         EXPECT_FALSE(on(kPanel + k.buy));
         EXPECT_TRUE(on(kPanel + "Done"));
         EXPECT_EQ(textOf(item + "/Price"), "Purchased");
+        EXPECT_FALSE(on(item + "/Price/Coin"));
         press(kPanel + "Done/Box/Ok");
 
         // Item 0 is free: picking it chooses it; picking the bought item again chooses it back.

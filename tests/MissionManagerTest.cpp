@@ -1,5 +1,7 @@
 #include "MissionFixture.h"
+
 #include "TestComponents.h"
+#include "engine/core/Ops.h"
 
 #include "QV_AllData/CallMissionFail.h"
 #include "QV_AllData/CheckpointRunner.h"
@@ -13,6 +15,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -70,6 +73,20 @@ TEST_F(MissionManagerTest, ObjectiveOfAMissionWithoutCountdown) {
     EXPECT_EQ(text("Canvas/Objective/Text"), "Reach the flag");
 }
 
+// The banner of a mission's end shows where the objective was: an objective still up goes.
+TEST_F(MissionManagerTest, TheEndsBannerTakesTheObjectivesPlace) {
+    const std::pair<const char*, const char*> ends[] = {{"DoMissionFail", "Canvas/LoseText"},
+                                                        {"MissionAccomplishd", "Canvas/WinText"}};
+    for (const auto& [op, banner] : ends) {
+        QV_GameManger& manager = play(0);
+        manager.GameObjective();
+        ASSERT_TRUE(on("Canvas/Objective")) << op;
+        ASSERT_TRUE(Ops::call(manager, op)) << op;
+        EXPECT_FALSE(on("Canvas/Objective")) << op;
+        EXPECT_TRUE(on(banner)) << op;
+    }
+}
+
 TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirstMission) {
     for (int index : {3, 7, -1}) {
         Log::clear();
@@ -86,6 +103,8 @@ TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirst
 
 TEST_F(MissionManagerTest, CountdownTicksTurnsRedAndLosesOnceAtZero) {
     QV_GameManger& manager = play(1);
+    step();
+    EXPECT_EQ(text("Canvas/Timer/Text"), "01:30") << "the whole time shows before the first tick";
     manager.StartTimer();
     advance(1.0);
     EXPECT_EQ(text("Canvas/Timer/Text"), "01:29");

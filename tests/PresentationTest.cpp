@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
+#include "HeadlessPresentation.h"
 
-#include "engine/app/RunOptions.h"
 #include "engine/app/WindowPresentation.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -110,18 +110,9 @@ protected:
     // The picture the presentation draws of the world as it stands.
     Picture shot() {
         EXPECT_EQ(size_, kShotSize);
-        if (!presentation) {
-            RunOptions o;
-            o.headless = true;
-            o.width = kShotSize.x;
-            o.height = kShotSize.y;
-            presentation = std::make_unique<WindowPresentation>();
-            std::string error;
-            EXPECT_TRUE(presentation->open(o, error)) << error;
-        }
+        if (!presentation) presentation = headlessPresentation(kShotSize);
+        drawKept(*presentation);
         std::string error;
-        presentation->keepNextFrame();
-        EXPECT_TRUE(presentation->drawFrame(error)) << error;
         EXPECT_TRUE(presentation->screenshot(shotFile(), error)) << error;
         return loadPng(shotFile());
     }

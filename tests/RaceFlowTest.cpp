@@ -129,6 +129,8 @@ TEST_F(RaceFlowTest, ReviveBeforeTheFirstCheckpointGoesBackToTheStart) {
 
 TEST_F(RaceFlowTest, BackKeyPausesAndResumesOnlyDuringTheRace) {
     loadCourse();
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "1")
+        << "the start screen says which level it is";
     backKey();
     EXPECT_FALSE(race().gamePaused) << "before the start";
     press("Canvas/StartScreen/StartButton");

@@ -7,6 +7,7 @@
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         std::function<void(PlayerAttributes&)> ways; // applied on top of the scene's entry
         std::vector<std::string> buttons;
         std::string price;
+        const char* currency; // the picture beside the price; nullptr for none
     };
     const auto ways = [](bool coins, bool gems, bool video) {
         return [=](PlayerAttributes& p) {
@@ -164,12 +166,12 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         };
     };
     const Case cases[] = {
-        {"coins", 2, {}, {"BuyCoins"}, "1000"},
-        {"gems", 3, {}, {"BuyGems"}, "20"},
-        {"video", 4, {}, {"BuyVideo"}, "1 AD"},
-        {"all three: coins win", 4, ways(true, true, true), {"BuyCoins"}, "0"},
-        {"gems and video: gems win", 4, ways(false, true, true), {"BuyGems"}, "0"},
-        {"no way: no button", 4, ways(false, false, false), {}, "0"},
+        {"coins", 2, {}, {"BuyCoins"}, "1000", "coin"},
+        {"gems", 3, {}, {"BuyGems"}, "20", "gem"},
+        {"video", 4, {}, {"BuyVideo"}, "1 AD", nullptr},
+        {"all three: coins win", 4, ways(true, true, true), {"BuyCoins"}, "0", "coin"},
+        {"gems and video: gems win", 4, ways(false, true, true), {"BuyGems"}, "0", "gem"},
+        {"no way: no button", 4, ways(false, false, false), {}, "0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +181,10 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         expectLocked(true);
         EXPECT_EQ(shownBuyButtons(), c.buttons);
         EXPECT_EQ(textOf(kSel + "Price/Value"), c.price);
+        EXPECT_EQ(on(kSel + "Price/Icon"), c.currency != nullptr);
+        if (c.currency) {
+            EXPECT_EQ(at(kSel + "Price/Icon")->getComponent<Image>()->sprite, c.currency);
+        }
         EXPECT_FALSE(on(kSel + "Customise"));
     }
     players().UpdatePlayer(0);

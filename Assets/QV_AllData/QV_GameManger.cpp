@@ -174,6 +174,7 @@ void QV_GameManger::start() {
         isTimerEnabled = mission && mission->isTimeBased;
         show(Game_Elements.Timer, isTimerEnabled);
         MissionTime = mission ? static_cast<float>(mission->timeLimit()) : 0.0f;
+        if (isTimerEnabled) showTime(); // the whole time until the first tick
         recordReviveTrigger(false);
         engine::Time::setTimeScale(1.0f);
         engine::AudioListener::setPause(false);
@@ -223,9 +224,7 @@ void QV_GameManger::StartTimer() {
     invokeRepeating("GameTimer", 1.0f, 1.0f);
 }
 
-void QV_GameManger::GameTimer() {
-    if (TimerPaused || !isTimerEnabled || ended_) return;
-    if (MissionTime >= 0.0f) MissionTime -= 1.0f;
+void QV_GameManger::showTime() {
     const int whole = static_cast<int>(std::max(MissionTime, 0.0f));
     minutes_ = whole / 60;
     seconds_ = whole % 60;
@@ -233,6 +232,12 @@ void QV_GameManger::GameTimer() {
     std::snprintf(text, sizeof text, "%02d:%02d", minutes_, seconds_);
     time_ = text;
     if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = time_;
+}
+
+void QV_GameManger::GameTimer() {
+    if (TimerPaused || !isTimerEnabled || ended_) return;
+    if (MissionTime >= 0.0f) MissionTime -= 1.0f;
+    showTime();
     if (MissionTime > 0.0f && MissionTime <= kRedBelow) {
         if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
         return;
@@ -270,6 +275,7 @@ void QV_GameManger::lose() {
     if (ended_) return;
     ended_ = true;
     cancelInvoke("GameTimer");
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionLoseText, true);
     MissionLoseEvent.invoke();
     startSequence(failedDialogue());
@@ -302,6 +308,7 @@ void QV_GameManger::MissionAccomplishd() {
         }
         raiseProgress();
     }
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionAccomplishText, true);
     MissionAccomplishEvent.invoke();
     startSequence(completeDialogue());

@@ -184,6 +184,11 @@ void RosterScreen::InitialPlayerInformation() {
     // A video entry costs a watched ad, not the coins of its (unused) price.
     const bool byVideo = !p->UnlockThroughCoins && !p->UnlockThroughGems && p->UnlockThroughWatchVideo;
     if (ui.playerPrice) ui.playerPrice->text = byVideo ? kVideoPrice : std::to_string(p->CoinsPrice);
+    if (ui.priceIcon) { // the currency of the buy button shown, coins before gems
+        const bool coins = p->UnlockThroughCoins, gems = !coins && p->UnlockThroughGems;
+        ui.priceIcon->sprite = coins ? "coin" : "gem";
+        ui.priceIcon->object().setActive(coins || gems);
+    }
 
     checkPlayerPurchasing();
 

@@ -70,6 +70,8 @@ public:
     static int courseBuildIndex(int progression);
 
 private:
+    // The level number of the course, from the stored progression.
+    void showLevel();
     engine::Sequence LoadLevelAsync(int buildIndex);
     void showWindow(const engine::Ref<engine::Object>& window);
     std::shared_ptr<engine::AsyncLoad> loading_;

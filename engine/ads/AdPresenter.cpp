@@ -34,6 +34,7 @@ Object* canvas(const char* name, int order) {
     root->layer = 5;
     auto* c = root->addComponent<Canvas>();
     c->sortingOrder = order;
+    c->showsAds = true;
     root->addComponent<RectTransform>();
     return root;
 }

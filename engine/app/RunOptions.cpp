@@ -30,8 +30,8 @@ bool toLong(const std::string& s, long& out) {
 const char* RunOptions::usage() {
     return "usage: parkour [--headless] [--build NAME] [--scene NAME] [--frames N | --seconds S] [--dt S]\n"
            "               [--data-dir DIR]\n"
-           "               [--seed N] [--screenshot FILE] [--print-state] [--watch PATH]... [--script FILE]\n"
-           "               [--size WxH] [--debug-physics]\n";
+           "               [--seed N] [--screenshot FILE] [--print-state] [--ui] [--watch PATH]...\n"
+           "               [--script FILE] [--size WxH] [--debug-physics]\n";
 }
 
 bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -50,6 +50,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
             o.headless = true;
         } else if (a == "--print-state") {
             o.printState = true;
+        } else if (a == "--ui") {
+            o.ui = true;
         } else if (a == "--debug-physics") {
             o.debugPhysics = true;
         } else if (a == "--help" || a == "-h") {

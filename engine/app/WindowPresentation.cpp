@@ -165,6 +165,10 @@ bool WindowPresentation::screenshot(const std::string& file, std::string& error)
     return PngFile::write(file, kept_, keptSize_.x, keptSize_.y, error);
 }
 
+const std::vector<UiElement>& WindowPresentation::drawnInterface() const {
+    return ui_ ? ui_->drawn() : Presentation::drawnInterface();
+}
+
 void WindowPresentation::close() {
     if (textInput_) SDL_StopTextInput();
     textInput_ = false;

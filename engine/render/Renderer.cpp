@@ -345,9 +345,11 @@ void Renderer::drawImageSliced(const Rect& rect, const Texture* texture, float b
     impl_->overlay.addSliced(rect, texture, border, colour);
 }
 
-void Renderer::drawText(std::string_view text, const Rect& rect, const TextStyle& style) {
-    if (const std::optional<TextLayout::Placed> placed = impl_->layout.overlay(text, rect, style))
-        impl_->overlay.addRect(placed->rect, placed->texture, style.colour, {0, 0, 1, 1});
+Renderer::Rect Renderer::drawText(std::string_view text, const Rect& rect, const TextStyle& style) {
+    const std::optional<TextLayout::Placed> placed = impl_->layout.overlay(text, rect, style);
+    if (!placed) return {};
+    impl_->overlay.addRect(placed->rect, placed->texture, style.colour, {0, 0, 1, 1});
+    return placed->glyphs;
 }
 
 glm::vec2 Renderer::measureText(std::string_view text, const TextStyle& style, float wrapWidth) {

@@ -249,14 +249,19 @@ def image(color, sprite="rounded", raycast=None, **fields):
     return i
 
 
-def text(value, size=30, color="#FFFFFF", bold=True, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=align, color=color, bold=bold)
+def text(value, size=30, color="#FFFFFF", bold=True, align="MiddleCenter", fit=None):
+    """A text; with `fit`, it shrinks from `size` as far as that font size to fit its box."""
+    t = comp("Text", text=value, fontSize=size, alignment=align, color=color, bold=bold)
+    if fit:
+        t.update(bestFit=True, minFontSize=fit)
+    return t
 
 
 def label(value, size, color="#FFFFFF", bold=True, name="Label", rect=None, align="MiddleCenter", active=True,
-          components=()):
+          components=(), fit=None):
     """A text widget, filling its parent unless placed by `rect`."""
-    return obj(name, [rect or stretch(), text(value, size, color, bold, align)] + list(components), active=active)
+    return obj(name, [rect or stretch(), text(value, size, color, bold, align, fit)] + list(components),
+               active=active)
 
 
 def button(name, at, color, caption, on_click, size=34, children=(), active=True):
@@ -273,10 +278,19 @@ def panel(name, box_size, title, children, active=False, dim="#000000A8", box_co
     return obj(name, [stretch(), image(dim, "")], [box], active=active)
 
 
+LOADING_BACK = "#0D1117"  # loading pictures cover the game beneath them
+
+
 def loading_picture(name, caption="LOADING...", active=False):
-    return obj(name, [stretch(), image("#0D1117F2", "")], spinner_and_caption(caption), active=active)
+    return obj(name, [stretch(), image(LOADING_BACK, "")], spinner_and_caption(caption), active=active)
+
+
+def spinner(pos=(0, 90), color="#F5C542"):
+    """The loading picture's wheel: a turn in 1.2 s of real time, so it turns while the game is held too."""
+    return obj("Spinner", [rect(CENTRE, (120, 120), pos), image(color, "loading-wheel", False),
+                           comp("TweenAnimation", kind="LocalEulerAngles", **{"from": [0, 0, 0]}, to=[0, 0, -360],
+                                duration=1.2, ease="Linear", loops=-1, loopType="Restart", ignoreTimeScale=True)])
 
 
 def spinner_and_caption(caption):
-    return [obj("Spinner", [rect(CENTRE, (120, 120), (0, 90)), image("#F5C542", "circle", False)]),
-            label(caption, 40, name="Label", rect=rect(CENTRE, (600, 80), (0, -40)))]
+    return [spinner(), label(caption, 40, name="Label", rect=rect(CENTRE, (600, 80), (0, -40)))]
