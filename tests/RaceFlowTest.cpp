@@ -132,7 +132,7 @@ TEST_F(RaceFlowTest, BackKeyPausesAndResumesOnlyDuringTheRace) {
     backKey();
     EXPECT_FALSE(race().gamePaused) << "before the start";
     press("Canvas/StartScreen/StartButton");
-    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "1");
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0") << "the first course";
     backKey();
     EXPECT_TRUE(race().gamePaused);
     EXPECT_TRUE(on("Canvas/PauseMenu"));

@@ -21,7 +21,6 @@ ENGINE_COMPONENT(PlayerScript);
 void PlayerScript::fields(engine::Fields& f) {
     RaceRunner::fields(f);
     f("strafeSpeed", strafeSpeed);
-    f("lastCheckpoint", lastCheckpoint);
     f("raycastPositionBottom", raycastPositionBottom);
     f("speedEffect", speedEffect);
     f("speedUpEffect", speedUpEffect);
@@ -52,13 +51,6 @@ void PlayerScript::start() {
     frontRotationTargetLeft = engine::maths::euler({0.0f, 0.0f, 20.0f});
     frontRotationTargetRight = engine::maths::euler({0.0f, 0.0f, -20.0f});
     defaultStrafeSpeed = strafeSpeed;
-    // A revive before the first checkpoint goes back to where the runner started.
-    if (!lastCheckpoint) {
-        engine::Object* start = engine::Object::create(object().name + " Start");
-        start->transform().setPosition(transform().position());
-        start->transform().setRotation(transform().rotation());
-        lastCheckpoint = start;
-    }
 }
 
 void PlayerScript::update() {
