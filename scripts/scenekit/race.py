@@ -74,7 +74,7 @@ START_LENGTH = 26.0
 LANE_PAD = 1.6
 # The starting grid: the player's runner on the centre line at z 0, the rivals in the side lanes a little
 # ahead of it, so the start shot shows the player's runner in front of the camera and the rivals ahead.
-GRID = [(-1.2, 1.5), (1.2, 1.5), (-2.4, 3.0), (2.4, 3.0), (-1.2, 4.5)]
+GRID = [(-1.2, 1.0), (1.2, 1.0), (-2.4, 2.0), (2.4, 2.0), (-1.8, 3.0)]
 PITCH = 42  # the race camera looks down this many degrees
 ENVIRONMENT = ["Default", "ClimbableWalls"]
 RUNNER_HEIGHT = 1.04
