@@ -28,6 +28,7 @@ public:
 
     engine::Ref<engine::Joystick> joystick; // handed over by the race interface
     float strafeSpeed = 5.0f;               // sideways units per second per unit of axis value
+    engine::LayerMask edges; // course edges that stop the steering like a side wall, but are not run along
     float defaultStrafeSpeed = 0.0f;
     glm::quat frontRotationTargetLeft{1, 0, 0, 0};
     glm::quat frontRotationTargetRight{1, 0, 0, 0};
@@ -59,5 +60,7 @@ public:
 private:
     void setCameraOffset(const glm::vec3& offset);
     void lean(float steer);
+    // A course edge within reach on that side.
+    bool probeEdge(const glm::vec3& direction) const;
     void wallRun();
 };

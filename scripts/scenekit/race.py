@@ -90,7 +90,7 @@ def player_runner(speed):
     p = "@Runners/Runner/"
     comps = runner_body() + [
         comp("PlayerScript", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
-             strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
+             edges="CourseEdge", strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
              raycastPositionBottom=p + "ProbeBottom", raycastPositionTop=p + "ProbeTop",
              jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem",
              speedEffect=p + "SpeedLines:ParticleSystem", speedUpEffect=p + "SpeedUp:ParticleSystem",
@@ -170,9 +170,9 @@ THEMES = {
 PIT_DEPTH = 1.6
 # The land the courses stand on: the top of the ground, below the floors of the course.
 GROUND_Y = -2.0
-# Course edges hold a runner up to this height above the floor (boosted jumps reach about 9): above the
-# drawn kerb or wall an undrawn guard goes on up.
-EDGE_HEIGHT = 12.0
+# Course edges hold a runner up to this height above the floor (a booster met in the air throws it up to
+# about 15): above the drawn kerb or wall an undrawn guard goes on up.
+EDGE_HEIGHT = 40.0
 # Where a fall ends: the triggers on the ground around a course reach this high above the ground (a pit's
 # floor lies 0.4 above the ground, out of their reach).
 CATCH_HEIGHT = 0.2
@@ -218,7 +218,9 @@ class Course:
 
     def side_walls(self, z0, length):
         """The drawn kerb or wall along both edges from the ground up, and above it the undrawn guard up to
-        EDGE_HEIGHT: the runners' side probes see both, so steering stops at the edge at any height."""
+        EDGE_HEIGHT. The runners' probes see the drawn wall (they run along it) but not the guard, which
+        stops the player's steering (its edge probes see it) and the rivals' bodies: no wall run high in the
+        air along a wall that is not there."""
         if self.walls == "none":
             return
         top = self.y + {"kerb": 0.45, "wall": 2.4, "high": 3.2}[self.walls]
@@ -230,7 +232,7 @@ class Course:
                                   scale=[0.3, top - GROUND_Y, length]))
             self.track.append(obj(self.id("EdgeGuard"), [box_collider()],
                                   position=[x, (top + guard_top) / 2, z0 + length / 2],
-                                  scale=[0.3, guard_top - top, length]))
+                                  scale=[0.3, guard_top - top, length], layer="CourseEdge"))
 
     def pit(self, length, moving=True):
         """A gap in the floor over a pit that a fallen runner climbs out of."""
@@ -757,22 +759,22 @@ def level1():
                trial=16)
     block = [("hurdle", 2), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
              ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
-             ("lane_booster", -2.4, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("lane_booster", -1.5, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
              ("long_slide", 16.0), ("hurdle",), ("vault",),
              ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
              ("wall_run", 12.0), ("hurdle",), ("checkpoint", True)]
     first = [("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
              ("hint", 0), ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
-             ("hint", 7), ("lane_booster", 2.4, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("hint", 7), ("lane_booster", 1.5, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
              ("hint", 3), ("long_slide", 16.0), ("hurdle",), ("vault",),
              ("hint", 5), ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
              ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0), ("hurdle",), ("checkpoint", True)]
     return lay_out(c, first + [
-        ("trial_point", 16), ("slide",), ("hurdle", 2), ("lane_booster", -2.4, 5.0), ("vault",),
+        ("trial_point", 16), ("slide",), ("hurdle", 2), ("lane_booster", -1.5, 5.0), ("vault",),
         ("edge_gap", 4.5), ("checkpoint", True),
         ("long_slide", 12.0), ("side_booster", 8.0), ("climb", 2.0, 24.0), ("run", 4),
         ("wall_run", 12.0), ("checkpoint", True)] + block + [
-        ("vault",), ("hurdle",), ("lane_booster", 2.4, 7.0), ("hurdle", 2), ("run", 12),
+        ("vault",), ("hurdle",), ("lane_booster", 1.5, 7.0), ("hurdle", 2), ("run", 12),
     ])
 
 
@@ -782,24 +784,24 @@ def level2():
     c = Course("RaceLevel2", "Dune Dash", 7.6, "none", "desert", 7.6, [8.8, 8.6, 8.4, 8.2, 8.0], [12, 1, 7, 11, 15],
                trial=2)
     block = [("edge_gap", 4.0), ("hurdle", 2), ("checkpoint", True),
-             ("lane_booster", -2.4, 7.0), ("slide",), ("vault",), ("run", 8),
+             ("lane_booster", -1.5, 7.0), ("slide",), ("vault",), ("run", 8),
              ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
              ("checkpoint", False), ("long_slide", 18.0), ("side_booster", 10.0),
              ("edge_gap", 5.0), ("checkpoint", True), ("slide",), ("hurdle",),
              ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
         ("hint", 0), ("edge_gap", 4.0), ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("checkpoint", True),
-        ("hint", 7), ("lane_booster", 2.4, 7.0), ("vault",), ("run", 8),
+        ("hint", 7), ("lane_booster", 1.5, 7.0), ("vault",), ("run", 8),
         ("hint", 5), ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
         ("checkpoint", False), ("hint", 3), ("long_slide", 18.0), ("side_booster", 10.0),
         ("edge_gap", 5.0), ("checkpoint", True), ("slide",),
         ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
-        ("vault",), ("run", 8), ("lane_booster", 2.4, 5.0), ("vault",), ("trial_point", 2, -2.4), ("slide",),
+        ("vault",), ("run", 8), ("lane_booster", 1.5, 5.0), ("vault",), ("trial_point", 2, -2.4), ("slide",),
         ("edge_gap", 4.0), ("hurdle", 3), ("checkpoint", True),
         ("long_slide", 14.0), ("edge_gap", 5.0), ("run", 6), ("climb", 2.0, 30.0), ("run", 4),
         ("wall_run", 12.0), ("checkpoint", True), ("side_booster", 8.0), ("hurdle",), ("slide",),
     ] + block + [
-        ("vault",), ("run", 8), ("lane_booster", 2.4, 6.0), ("edge_gap", 4.5), ("hurdle", 2), ("checkpoint", False),
+        ("vault",), ("run", 8), ("lane_booster", 1.5, 6.0), ("edge_gap", 4.5), ("hurdle", 2), ("checkpoint", False),
         ("slide",), ("hurdle",), ("run", 14),
     ])
 
@@ -810,17 +812,17 @@ def level3():
                trial=8)
     block = [("hurdle", 2), ("slide",), ("edge_gap", 5.0),
              ("long_slide", 12.0), ("run", 6), ("climb", 2.0, 28.0), ("run", 4), ("wall_run", 12.0),
-             ("checkpoint", True), ("vault",), ("hurdle",), ("slide",), ("lane_booster", 2.4, 7.0),
+             ("checkpoint", True), ("vault",), ("hurdle",), ("slide",), ("lane_booster", 1.5, 7.0),
              ("side_booster", 8.0), ("hurdle", 2), ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",),
              ("climb", 2.0, 22.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
         ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("hurdle",), ("vault",), ("checkpoint", False),
-        ("hint", 7), ("lane_booster", -2.4, 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
+        ("hint", 7), ("lane_booster", -1.5, 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
         ("hint", 3), ("long_slide", 16.0), ("run", 6), ("hint", 5), ("climb", 2.0, 20.0), ("run", 4),
         ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
-        ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("lane_booster", -2.4, 5.0),
+        ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("lane_booster", -1.5, 5.0),
         ("trial_point", 8), ("checkpoint", True)] + block + block + [
-        ("long_slide", 14.0), ("hurdle",), ("slide",), ("lane_booster", -2.4, 6.0),
+        ("long_slide", 14.0), ("hurdle",), ("slide",), ("lane_booster", -1.5, 6.0),
         ("hurdle",), ("vault",), ("edge_gap", 4.5), ("checkpoint", True), ("hurdle", 2),
         ("side_booster", 8.0), ("slide",), ("run", 14),
     ])
