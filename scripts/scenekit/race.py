@@ -166,6 +166,8 @@ THEMES = {
                      ["#455A64", "#546E7A", "#E64A19", "#1976D2"], "#1E88E5", ("#78909C", "noise")),
 }
 
+# The drawn edges of a course with walls, by kind: their height above the floor.
+WALL_HEIGHTS = {"kerb": 0.45, "wall": 2.4, "high": 3.2}
 # A pit's floor lies this far below its rims.
 PIT_DEPTH = 1.6
 # The land the courses stand on: the top of the ground, below the floors of the course.
@@ -176,6 +178,7 @@ EDGE_HEIGHT = 40.0
 # Where a fall ends: the triggers on the ground around a course reach this high above the ground (a pit's
 # floor lies 0.4 above the ground, out of their reach).
 CATCH_HEIGHT = 0.2
+CATCH_GAP = 0.2
 # The land reaches this far beside the course and beyond the end of its run-out.
 LAND_MARGIN = 90.0
 
@@ -195,6 +198,7 @@ class Course:
         self.ahead = None  # the platform list of the last checkpoint that hands targets out
         self.checkpoints = []
         self.hint_end = START_CLEAR
+        self.edge_runs = []  # stretches of the course at one floor height: [height, start z, end z]
 
     def id(self, kind):
         self.count[kind] = self.count.get(kind, 0) + 1
@@ -217,22 +221,30 @@ class Course:
         self.z += length
 
     def side_walls(self, z0, length):
-        """The drawn kerb or wall along both edges from the ground up, and above it the undrawn guard up to
-        EDGE_HEIGHT. The runners' probes see the drawn wall (they run along it) but not the guard, which
-        stops the player's steering (its edge probes see it) and the rivals' bodies: no wall run high in the
-        air along a wall that is not there."""
+        """Edges along this stretch of floor: they run on along every stretch at one height (edges)."""
         if self.walls == "none":
             return
-        top = self.y + {"kerb": 0.45, "wall": 2.4, "high": 3.2}[self.walls]
-        guard_top = self.y + EDGE_HEIGHT
-        for side in (-1, 1):
-            x = side * (self.W / 2 + 0.15)
-            self.track.append(obj(self.id("SideWall"), [mesh("Box", self.t.wall), box_collider()],
-                                  position=[x, (GROUND_Y + top) / 2, z0 + length / 2],
-                                  scale=[0.3, top - GROUND_Y, length]))
-            self.track.append(obj(self.id("EdgeGuard"), [box_collider()],
-                                  position=[x, (top + guard_top) / 2, z0 + length / 2],
-                                  scale=[0.3, guard_top - top, length], layer="CourseEdge"))
+        if self.edge_runs and self.edge_runs[-1][0] == self.y and abs(self.edge_runs[-1][2] - z0) < 1e-6:
+            self.edge_runs[-1][2] = z0 + length
+        else:
+            self.edge_runs.append([self.y, z0, z0 + length])
+
+    def edges(self):
+        """Along both edges of each stretch at one height: the drawn kerb or wall from the ground up and above it
+        the undrawn guard, up to EDGE_HEIGHT above the floor. The runners' probes see the drawn wall (they run
+        along it) but not the guard, which stops the player's steering (its edge probes see it) and the rivals'
+        bodies: no wall run high in the air along a wall that is not there."""
+        objects = []
+        for y, z0, z1 in self.edge_runs:
+            top = y + WALL_HEIGHTS[self.walls]
+            for side in (-1, 1):
+                x = side * (self.W / 2 + 0.15)
+                objects.append(obj(self.id("SideWall"), [mesh("Box", self.t.wall), box_collider()],
+                                   position=[x, (GROUND_Y + top) / 2, (z0 + z1) / 2], scale=[0.3, top - GROUND_Y, z1 - z0]))
+                objects.append(obj(self.id("EdgeGuard"), [box_collider()],
+                                   position=[x, (top + y + EDGE_HEIGHT) / 2, (z0 + z1) / 2],
+                                   scale=[0.3, y + EDGE_HEIGHT - top, z1 - z0], layer="CourseEdge"))
+        return objects
 
     def pit(self, length, moving=True):
         """A gap in the floor over a pit that a fallen runner climbs out of."""
@@ -279,14 +291,16 @@ class Course:
         objects = [obj("Ground", [mesh("Box", colour, texture=texture, textureScale=[half / 3, (z1 - z0) / 6]),
                                   box_collider(), comp("Ground")],
                        position=[0, GROUND_Y - 0.5, (z0 + z1) / 2], scale=[2 * half, 1.0, z1 - z0])]
-        edge = self.W / 2 + (0.3 if self.walls != "none" else 0.0)
+        # The triggers keep clear of the course's floors and walls (CATCH_GAP), so they touch none of them.
+        edge = self.W / 2 + (0.3 if self.walls != "none" else 0.0) + CATCH_GAP
         width = half - edge
         catch = [comp("FallCatcher"), box_collider(trigger=True)]
         for side, name in ((-1, "FallLeft"), (1, "FallRight")):
             objects.append(obj(name, catch, position=[side * (edge + width / 2), GROUND_Y, (z0 + self.z) / 2],
                                scale=[width, 2 * CATCH_HEIGHT, self.z - z0]))
-        objects.append(obj("FallBeyond", catch, position=[0, GROUND_Y, (self.z + z1) / 2],
-                           scale=[2 * half, 2 * CATCH_HEIGHT, z1 - self.z]))
+        beyond = self.z + CATCH_GAP
+        objects.append(obj("FallBeyond", catch, position=[0, GROUND_Y, (beyond + z1) / 2],
+                           scale=[2 * half, 2 * CATCH_HEIGHT, z1 - beyond]))
         return objects
 
     # -- course pieces (each starts at the current z)
@@ -731,6 +745,7 @@ def lay_out(course, pieces):
         else:
             getattr(course, kind)(*args)
     course.finish()
+    course.track += course.edges()
     return course
 
 
