@@ -159,7 +159,7 @@ THEMES = {
     "city": Theme("#90A4AE", "#78909C", "grid", "#B3E5FC80", "#FFCA28", "#9FB8D6",
                   ["#5C6BC0", "#7986CB", "#546E7A", "#8D6E63"], "#4DD0E1", ("#5D6D7E", "bricks")),
     "desert": Theme("#E0B872", "#D4A55E", "noise", "#C7864B", "#00ACC1", "#F6D7A7",
-                    ["#C58B4A", "#B9783A", "#A86A2F"], "#FF7043", ("#C99A55", "noise")),
+                    ["#C58B4A", "#B9783A", "#A86A2F"], "#FF7043", ("#A9703E", "noise")),
     "night": Theme("#5C6BC0", "#4E5DB0", "grid", "#80DEEA90", "#FF4081", "#1A2340",
                    ["#283593", "#303F9F", "#1A237E", "#4A148C"], "#E040FB", ("#232B52", "grid")),
     "harbour": Theme("#A1887F", "#8D6E63", "bricks", "#FFFFFF", "#F4511E", "#8EC9E8",
@@ -222,8 +222,6 @@ class Course:
 
     def side_walls(self, z0, length):
         """Edges along this stretch of floor: they run on along every stretch at one height (edges)."""
-        if self.walls == "none":
-            return
         if self.edge_runs and self.edge_runs[-1][0] == self.y and abs(self.edge_runs[-1][2] - z0) < 1e-6:
             self.edge_runs[-1][2] = z0 + length
         else:
@@ -236,6 +234,12 @@ class Course:
         bodies: no wall run high in the air along a wall that is not there."""
         objects = []
         for y, z0, z1 in self.edge_runs:
+            if self.walls == "none":  # an open course: painted lines mark where its floor ends
+                for side in (-1, 1):
+                    objects.append(obj(self.id("EdgeLine"), [mesh("Box", "#FFFFFF", lit=False)],
+                                       position=[side * (self.W / 2 - 0.12), y + 0.006, (z0 + z1) / 2],
+                                       scale=[0.16, 0.01, z1 - z0]))
+                continue
             top = y + WALL_HEIGHTS[self.walls]
             for side in (-1, 1):
                 x = side * (self.W / 2 + 0.15)
