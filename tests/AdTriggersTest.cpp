@@ -73,7 +73,7 @@ TEST_P(AdCountdownFromOutside, CounterAndStopFlagSteerTheNextAd) {
     until(c.pokeAt);
     c.poke();
     for (auto [at, ads] : c.adsBy) {
-        until(at);
+        until(at, true);
         EXPECT_EQ(Log::count("ad cakl"), ads) << "by " << at << " s";
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/MobileAds.h"
 #include "engine/ads/RewardedAd.h"
+#include "engine/analytics/App.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -518,5 +519,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "Consent server error.", Status::Unknown, Privacy::Unknown,
                     "The consent information has not been updated.", Status::Unknown}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the engine's end ------------------------------------------------------------------------------
+
+// An engine ends while the SDK's worker is inside a callback that goes on reaching the SDK and the
+// analytics service through the current engine, and while a later callback is still pending: the end
+// waits for the running callback before anything it reaches goes, and drops the pending one.
+TEST(AdsSdkEndTest, EnginesEndWithCallbacksInFlight) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> started{false};
+        std::atomic<bool> pendingRan{false};
+        std::atomic<int> reaches{0};
+        {
+            engine::Engine engine;
+            ConsentInformation::update({}, [&](const std::optional<std::string>&) {
+                started = true;
+                for (int i = 0; i < 100; ++i) { // the engine's end begins meanwhile
+                    (void)ConsentInformation::consentStatus();
+                    (void)engine::analytics::App::dataDir();
+                    ++reaches;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            AdNetwork::post([&] { pendingRan = true; }, 30.0);
+            while (!started)
+                std::this_thread::yield();
+        }
+        EXPECT_EQ(reaches, 100);
+        EXPECT_FALSE(pendingRan);
+    }
+}
 
 } // namespace

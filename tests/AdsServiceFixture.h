@@ -79,10 +79,17 @@ protected:
         step();
     }
     void advance(double seconds) { step(static_cast<int>(std::lround(seconds / kDt))); }
-    // Frames until the game clock reaches `t` (seconds since the scene started).
-    void until(double t) {
-        while (engine::Time::timePrecise() < startTime + t)
+    // Frames until the game clock reaches `t` (seconds since the scene started). A full-screen ad holds
+    // the game clock: with `closeAds` each is closed as soon as its close control comes, as a player
+    // would; without, the wait ends when one shows.
+    void until(double t, bool closeAds = false) {
+        while (engine::Time::timePrecise() < startTime + t) {
+            if (const auto shown = engine::ads::AdDisplay::current()) {
+                if (!closeAds) return;
+                if (shown->closeAvailable) engine::ads::AdDisplay::close();
+            }
             step();
+        }
     }
 
     // Loads a test scene that places the game's templates; `before` runs after the objects were
@@ -95,6 +102,13 @@ protected:
         step();
         startTime = engine::Time::timePrecise();
         return *AdsManager::instance;
+    }
+
+    // Closes the full-screen ad on screen as soon as its close control comes, as a player would.
+    void closeShownAd() {
+        for (int i = 0; i < 1000 && !engine::ads::AdDisplay::close(); ++i)
+            step();
+        step(2);
     }
 
     // Frames until the rewarded ad on screen has earned its reward (the SDK's callback is then sent).

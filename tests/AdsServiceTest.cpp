@@ -286,10 +286,11 @@ TEST_P(AdsServiceOffer, FollowsTheBranchOfWhatIsLoaded) {
         EXPECT_FALSE(active(service.ConFIRMpANEL));
         EXPECT_TRUE(active(service.RewardPanel));
         EXPECT_EQ(service.rewardtext_->text, "Reward Granted ! 100 Coins");
-        // Still paused: the grants are cleared only after 1 s of game time.
+        // The grant ran once and is done; the reward panel keeps the pause until its control.
+        EXPECT_EQ(service.OnAdCompleted.count(), 0u);
         press("AdOverlay/Close");
         advance(2.0);
-        EXPECT_EQ(service.OnAdCompleted.count(), 1u);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
         press("AdsService/RewardPanel/Box/Ok");
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_FALSE(active(service.RewardPanel));
@@ -322,61 +323,123 @@ INSTANTIATE_TEST_SUITE_P(Branches, AdsServiceOffer,
                                            OfferCase{"Nothing", false, false, "message"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsServiceTest, ARefusedGrantRunsWithTheNextRewardInOrderAndAllAreClearedASecondLater) {
+// How an offer ends before the next one is watched to its end.
+struct OfferEnd {
+    const char* name;
+    bool viaPanel;   // ShowRewardedAD; else ShowRewardedDirect
+    const char* how; // "refused", "no ad", "closed early", "rewarded"
+};
+void PrintTo(const OfferEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdsServiceOfferEnd : public AdsServiceTest, public ::testing::WithParamInterface<OfferEnd> {};
+
+// A grant belongs to its offer: it runs with its own ad's reward, once, and goes with an offer that is
+// refused, finds no ad or whose ad is closed before its end; it never runs with another offer's reward.
+// An offer from the confirm panel is over when its ad closes: a panel its grant left open is closed and
+// time runs again.
+TEST_P(AdsServiceOfferEnd, AGrantRunsOnlyWithTheRewardOfItsOwnOffer) {
+    const OfferEnd& c = GetParam();
+    const std::string how = c.how;
     AdsManager& service = load();
     until(3.5);
     GrantOwner* owner = makeOwner("Screen");
-    std::vector<std::string> order;
-    service.ShowRewardedAD(owner, [&order] { order.push_back("refused"); });
-    press("AdsService/ConfirmPanel/Box/No");
+    std::vector<std::string> ran;
+    std::thread::id grantThread;
+    auto first = [&ran, &grantThread] {
+        ran.push_back("first"); // leaves the panels alone, as the mission's double reward does
+        grantThread = std::this_thread::get_id();
+    };
+    if (how == "no ad") service.withoutAds = true;
+    if (c.viaPanel) {
+        service.ShowRewardedAD(owner, first);
+        EXPECT_TRUE(active(service.ConFIRMpANEL));
+        press(how == "refused" ? "AdsService/ConfirmPanel/Box/No" : "AdsService/ConfirmPanel/Box/Yes");
+    } else {
+        service.ShowRewardedDirect(owner, first);
+    }
+    if (how == "no ad") {
+        EXPECT_TRUE(Log::contains("No rewarded ad available."));
+        service.withoutAds = false;
+    } else if (how == "closed early") {
+        ASSERT_TRUE(shown(AdFormat::Rewarded));
+        step(30);
+        ASSERT_TRUE(AdDisplay::close());
+        settle();
+    } else if (how == "rewarded") {
+        ASSERT_TRUE(shown(AdFormat::Rewarded));
+        watchRewardedToTheEnd();
+        settle();
+        EXPECT_EQ(ran, std::vector<std::string>{"first"}) << "the grant runs in the frame after the reward";
+        EXPECT_EQ(grantThread, std::this_thread::get_id()) << "grants run on the main thread";
+        EXPECT_EQ(active(service.ConFIRMpANEL), c.viaPanel) << "still open behind the ad";
+        ASSERT_TRUE(AdDisplay::close());
+        settle();
+    }
+    EXPECT_EQ(service.OnAdCompleted.count(), 0u);
     EXPECT_FALSE(active(service.ConFIRMpANEL));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(active(service.MessagePanel), c.viaPanel && how == "no ad") << "the yes control says why";
 
-    std::thread::id grantThread;
-    service.ShowRewardedDirect(owner, [&order, &grantThread] {
-        order.push_back("revive");
-        grantThread = std::this_thread::get_id();
-    });
-    EXPECT_TRUE(shown(AdFormat::Rewarded));
+    advance(1.5); // after a show, the next rewarded ad is asked for 1 s of game time later
+    settle();
+    ASSERT_TRUE(service.isAdRewardedVideoAvailable());
+    service.ShowRewardedDirect(owner, [&ran] { ran.push_back("second"); });
     watchRewardedToTheEnd();
     settle();
-    EXPECT_EQ(order, (std::vector<std::string>{"refused", "revive"}));
-    EXPECT_EQ(grantThread, std::this_thread::get_id()) << "grants run on the main thread";
-
-    advance(0.9);
-    EXPECT_EQ(service.OnAdCompleted.count(), 2u);
-    advance(0.2);
+    EXPECT_EQ(ran, how == "rewarded" ? (std::vector<std::string>{"first", "second"})
+                                     : std::vector<std::string>{"second"});
     EXPECT_EQ(service.OnAdCompleted.count(), 0u);
+}
 
-    AdDisplay::close();
-    step();
-    service.ShowRewardedDirect(owner, [&order] { order.push_back("next"); });
-    step();
+INSTANTIATE_TEST_SUITE_P(Ends, AdsServiceOfferEnd,
+                         ::testing::Values(OfferEnd{"Refused", true, "refused"},
+                                           OfferEnd{"YesFindsNoAd", true, "no ad"},
+                                           OfferEnd{"DirectFindsNoAd", false, "no ad"},
+                                           OfferEnd{"ClosedEarlyFromThePanel", true, "closed early"},
+                                           OfferEnd{"ClosedEarlyDirect", false, "closed early"},
+                                           OfferEnd{"RewardedFromThePanel", true, "rewarded"},
+                                           OfferEnd{"RewardedDirect", false, "rewarded"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The grants still waiting 1 s of game time after an earned reward are cleared: here an offer whose
+// confirm panel was left open while a control let time run.
+TEST_F(AdsServiceTest, TheClearingASecondAfterARewardDropsWhatStillWaits) {
+    AdsManager& service = load();
+    until(3.5);
+    int grants = 0;
+    service.ShowRewardedDirect([&grants] { ++grants; });
     watchRewardedToTheEnd();
     settle();
-    EXPECT_EQ(order, (std::vector<std::string>{"refused", "revive", "next"}));
+    ASSERT_EQ(grants, 1);
+    AdDisplay::close();
+    settle();
+    service.ShowRewardedAD([&grants] { grants += 10; });
+    service.NormalTimeScale();
+    advance(0.5);
+    EXPECT_EQ(service.OnAdCompleted.count(), 1u);
+    advance(0.6);
+    EXPECT_EQ(service.OnAdCompleted.count(), 0u);
+    EXPECT_EQ(grants, 1);
 }
 
 TEST_F(AdsServiceTest, AStaleGrantWhoseOwnerWasUnloadedIsSkipped) {
     AdsManager& service = load();
     until(3.5);
     GrantOwner* gone = makeOwner("MenuOfTheOldScene");
-    service.ShowRewardedAD(gone, [gone] { ++gone->grants; }); // would touch freed memory if run
-    service.CloseConfirmPanel();
+    service.ShowRewardedDirect(gone, [gone] { ++gone->grants; }); // would touch freed memory if run
+    ASSERT_TRUE(shown(AdFormat::Rewarded));
     SceneManager::loadSceneNow(fixture("Scenes/Tiny.json")); // the offering scene goes; the service stays
     step();
     ASSERT_TRUE(AdsManager::instance);
-
-    GrantOwner* here = makeOwner("NewScreen");
-    service.ShowRewardedDirect(here, [here] { ++here->grants; });
-    step();
     watchRewardedToTheEnd();
     settle();
-    EXPECT_EQ(here->grants, 1);
     EXPECT_TRUE(Log::contains("skipped the grant of a component that no longer exists"));
+    EXPECT_EQ(service.OnAdCompleted.count(), 0u);
 }
 
-TEST_F(AdsServiceTest, WithoutARewardedAdTheYesControlChangesNothing) {
+TEST_F(AdsServiceTest, WithoutARewardedAdTheYesControlEndsTheOfferWithTheMessage) {
     network(fills(true, true, true, false));
     AdsManager& service = load();
     until(3.5);
@@ -384,9 +447,10 @@ TEST_F(AdsServiceTest, WithoutARewardedAdTheYesControlChangesNothing) {
     service.ShowRewardedAD([&grants] { ++grants; });
     press("AdsService/ConfirmPanel/Box/Yes");
     EXPECT_TRUE(Log::contains("No rewarded ad available."));
-    EXPECT_TRUE(active(service.ConFIRMpANEL));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(service.OnAdCompleted.count(), 1u);
+    EXPECT_FALSE(active(service.ConFIRMpANEL));
+    EXPECT_TRUE(active(service.MessagePanel));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(service.OnAdCompleted.count(), 0u);
     EXPECT_EQ(grants, 0);
 }
 

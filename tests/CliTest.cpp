@@ -86,7 +86,11 @@ TEST(Cli, BadInputExitsWithStatusTwoAndSaysWhat) {
     writeFile(nullTemplate, R"({"objects": [{"name": "Ground"}, {"template": null}]})");
     const std::string longName(300, 'a'); // longer than a file name may be
     const Case cases[] = {
-        {"--headless --dt 1e-300 --seconds 1" + data, "more than 1000000000 frames"},
+        {"--headless --dt 0.0001 --seconds 200000" + data, "more than 1000000000 frames"},
+        {"--headless --dt 1e-9 --seconds 1" + data, "--dt needs a frame time from 0.0001 s"},
+        {"--headless --dt 0 --frames 1" + data, "--dt needs"},
+        {"--headless --frames 2000000000" + data,
+         "--frames needs a whole number of frames from 0 to 1000000000"},
         {"--headless --scene " + longName + " --frames 1" + data, longName},
         {"--headless --scene /tmp/" + longName + ".json --frames 1" + data, longName},
         {"--headless --scene " + std::string(5000, 'b') + " --frames 1" + data, "bbbb"},
@@ -190,8 +194,12 @@ TEST(Cli, NamedPipesInPlaceOfDataFilesAreSkipped) {
     const char* files[] = {"settings.db", "ads-network.json", "remote-config.json", "analytics.jsonl"};
     for (const char* f : files)
         ASSERT_EQ(mkfifo((data / f).c_str(), 0644), 0) << f;
-    const Result r =
-        runParkour("--headless --seconds 12 --print-state --data-dir " + data.string(), PARKOUR_ASSETS_DIR);
+    const TempFolder scripts("cli-script");
+    writeFile(scripts / "script.json",
+              R"({"steps": [{"at": 10.4, "press": "AdOverlay/Close"}]})"); // the app-open ad
+    const Result r = runParkour("--headless --seconds 16 --print-state --data-dir " + data.string() +
+                                    " --script " + (scripts / "script.json").string(),
+                                PARKOUR_ASSETS_DIR);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(lastJsonLine(r.out)["scene"], "QV_GameMenu");
     for (const char* f : files) {

@@ -53,7 +53,22 @@ public:
     // File operations made so far.
     long calls() const { return calls_; }
     // Writes fail with this code from now on (SQLITE_FULL, SQLITE_IOERR_WRITE); 0: they work.
-    void failWrites(int code) { failWrites_ = code; }
+    void failWrites(int code) {
+        writesLeft_ = 0;
+        failWrites_ = code;
+    }
+    // The first `n` writes from now work and every later one fails with `code`, as when the process
+    // dies at that write: the file keeps what was written before it.
+    void failWritesAfter(long n, int code) {
+        writesLeft_ = n;
+        failWrites_ = code;
+    }
+    // The `n`th read from now (1 for the next one) fails with `code`, once; a read error of the drive
+    // comes from the real file layer as SQLITE_IOERR_CORRUPTFS.
+    void failRead(long n, int code) {
+        readsLeft_ = n;
+        failRead_ = code;
+    }
 
 private:
     struct File {
@@ -83,11 +98,15 @@ private:
             io.iVersion = 3;
             io.xClose = [](sqlite3_file* f) { return count(), inner(f)->pMethods->xClose(inner(f)); };
             io.xRead = [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
-                return count(), inner(f)->pMethods->xRead(inner(f), out, n, at);
+                count();
+                if (instance()->failRead_ && --instance()->readsLeft_ == 0)
+                    return instance()->failRead_.exchange(0);
+                return inner(f)->pMethods->xRead(inner(f), out, n, at);
             };
             io.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
                 count();
-                if (const int code = instance()->failWrites_) return code;
+                if (const int code = instance()->failWrites_; code && instance()->writesLeft_-- <= 0)
+                    return code;
                 return inner(f)->pMethods->xWrite(inner(f), data, n, at);
             };
             io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
@@ -143,4 +162,7 @@ private:
     sqlite3_vfs* real_ = nullptr;
     std::atomic<long> calls_{0};
     std::atomic<int> failWrites_{0};
+    std::atomic<long> writesLeft_{0};
+    std::atomic<int> failRead_{0};
+    std::atomic<long> readsLeft_{0};
 };

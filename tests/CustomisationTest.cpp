@@ -104,6 +104,7 @@ TEST_F(CustomisationTest, EachItemIsBoughtOncePerCharacterFor100Coins) {
         EXPECT_TRUE(on(kPanel + k.buy));
         EXPECT_FALSE(Settings::hasKey(k.chosen(0)));
         EXPECT_EQ(textOf(item + "/Price"), "Price:100");
+        EXPECT_TRUE(on(item + "/Price/Coin")) << "a price in coins shows its coin";
 
         press(kPanel + k.buy);
         EXPECT_EQ(QV_HiddenData::instance.Coins(), 150);
@@ -112,6 +113,7 @@ TEST_F(CustomisationTest, EachItemIsBoughtOncePerCharacterFor100Coins) {
         EXPECT_FALSE(on(kPanel + k.buy));
         EXPECT_TRUE(on(kPanel + "Done"));
         EXPECT_EQ(textOf(item + "/Price"), "Purchased");
+        EXPECT_FALSE(on(item + "/Price/Coin"));
         press(kPanel + "Done/Box/Ok");
 
         // Item 0 is free: picking it chooses it; picking the bought item again chooses it back.
@@ -226,6 +228,46 @@ TEST_F(CustomisationTest, StoredChoicesShowOnTheModelInAnotherScene) {
     const Transform& chest = three.findChild("Hips/Spine/Chest")->transform();
     const Transform& tank = three.findChild(kSpoilers)->child(2)->child(0)->transform();
     EXPECT_LT(glm::dot(tank.position() - chest.position(), chest.forward()), -0.1f) << "behind the chest";
+}
+
+// The play scenes' models of a roster character carry its holder with the same variants: what the player
+// bought shows on the character they play, in the open world, the runner levels and the race.
+TEST_F(CustomisationTest, StoredChoicesShowOnThePlayScenesCharacter) {
+    Settings::setInt(StoredKeys::PlayerTyres(2), 2);
+    Settings::setInt(StoredKeys::PlayerSpoilers(2), 1);
+    Settings::setInt(StoredKeys::PlayerDecals(2), 3);
+    Settings::setInt(StoredKeys::PlayerColor(2), 4);
+    Settings::setInt(StoredKeys::selectedPlayer, 2);
+    Settings::setInt(StoredKeys::ChoosenCharacter, 2);
+    struct Case {
+        const char* scene;
+        int mode;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"Tovin_Parkour", 2, "Players/BioHazzard"},
+        {"Zerido Vororid Scene", 3, "Players/BioHazzard"},
+        {"QV_PlayGame", 1, "Runners/Runner/BioHazzard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Settings::setInt(StoredKeys::Mode, c.mode);
+        open(c.scene);
+        Object* model = at(c.model);
+        ASSERT_TRUE(model && model->activeInHierarchy());
+        const auto* holder = model->getComponent<QV_PlayerCustomiz>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->playerID, 2);
+        EXPECT_EQ(shownVariant(*model, kLeftShoes), 2);
+        EXPECT_EQ(shownVariant(*model, kRightShoes), 2);
+        EXPECT_EQ(shownVariant(*model, kSpoilers), 1);
+        EXPECT_EQ(shownVariant(*model, kDecals), 3);
+        EXPECT_EQ(paint(*model), holder->colors.at(4));
+        // Hung on the model's own bones: the shoes under its feet.
+        const Transform& foot = model->findChild("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot")->transform();
+        const Transform& shoe = model->findChild(kLeftShoes)->child(2)->child(0)->transform();
+        EXPECT_LT(glm::distance(shoe.position(), foot.position()), 0.1f * model->transform().lossyScale().y);
+    }
 }
 
 // The panel's palette is the models' own: a colour bought on the panel is the colour the models show.

@@ -61,8 +61,8 @@ TEST(GameArtTest, EveryPictureAndClipTheScenesNameIsThere) {
         EXPECT_TRUE(name.empty() || TextureLibrary::known(name)) << "picture \"" << name << "\" in " << file;
     for (const auto& [name, file] : names.clips)
         EXPECT_NE(ClipLibrary::get(name), nullptr) << "clip \"" << name << "\" in " << file;
-    // The game's faces, figure and sign, which the engine does not hold.
-    for (const char* name : {"avatar0", "avatar5", "introCharacter", "no-internet"})
+    // The game's faces, figure, sign and loading wheel, which the engine does not hold.
+    for (const char* name : {"avatar0", "avatar5", "introCharacter", "no-internet", "loading-wheel"})
         EXPECT_TRUE(SpriteLibrary::known(name)) << name;
     EXPECT_FALSE(SpriteLibrary::known("avatar6"));
 }

@@ -42,16 +42,25 @@ protected:
     }
     json settings() const { return state_.value("settings", json::object()); }
 
+    // A full-screen ad holds the game from its show to its close, so what the game does after it comes
+    // that much later: the roads close each ad kHold seconds after it shows (its close control comes
+    // after 3 s). The splash shows the app-open ad 7.2 s in.
+    static constexpr double kHold = 3.5;
+    static constexpr double kAppOpenAt = 7.2;
+    static json closeTheAd(double shownAt) { return {{"at", shownAt + kHold}, {"press", "AdOverlay/Close"}}; }
+
     // The first run's way into the menu: the app-open ad, the daily reward, the first-run offers and
-    // the name panel.
+    // the name panel. With the app-open ad the steps after it come kHold later.
     static json firstRunIntoTheMenu(bool withAppOpenAd = true) {
         json steps = json::array();
-        if (withAppOpenAd) steps.push_back({{"at", 10.4}, {"press", "AdOverlay/Close"}});
-        steps.push_back({{"at", 11.0}, {"press", "Canvas/DailyReward/Panel/Box/Claim"}});
-        steps.push_back({{"at", 11.3}, {"press", "Canvas/DailyReward/Panel/RewardPopup/Box/Ok"}});
-        steps.push_back({{"at", 11.6}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
-        steps.push_back({{"at", 12.0}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
-        steps.push_back({{"at", 12.2}, {"press", "Canvas/EnterYourName/Box/Save"}});
+        const double held = withAppOpenAd ? kHold : 0.0;
+        if (withAppOpenAd) steps.push_back(closeTheAd(kAppOpenAt));
+        steps.push_back({{"at", 11.0 + held}, {"press", "Canvas/DailyReward/Panel/Box/Claim"}});
+        steps.push_back({{"at", 11.3 + held}, {"press", "Canvas/DailyReward/Panel/RewardPopup/Box/Ok"}});
+        steps.push_back({{"at", 11.6 + held}, {"press", "Canvas/FirstRunOffers/Box/Continue"}});
+        steps.push_back(
+            {{"at", 12.0 + held}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
+        steps.push_back({{"at", 12.2 + held}, {"press", "Canvas/EnterYourName/Box/Save"}});
         return steps;
     }
 
@@ -61,24 +70,27 @@ protected:
 } // namespace
 
 TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
-    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    const json closeAppOpen = {{"steps", {closeTheAd(kAppOpenAt)}}};
+    ASSERT_EQ(run({"--seconds", "16"}, closeAppOpen), 0) << err_;
     EXPECT_EQ(state_["scene"], "QV_GameMenu");
     EXPECT_EQ(settings()["go"], 1);
     EXPECT_FALSE(settings().contains("1time"));
-    ASSERT_EQ(run({"--seconds", "12"}), 0) << err_;
+    ASSERT_EQ(run({"--seconds", "16"}, closeAppOpen), 0) << err_;
     EXPECT_EQ(settings()["go"], 2);
     EXPECT_EQ(settings()["1time"], 1);
 }
 
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
     json steps = firstRunIntoTheMenu();
-    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", 40.0}, {"stop", true}}})
+    constexpr double h = kHold;
+    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}},
+                   closeTheAd(19.0 + h), // the interstitial after the choice
+                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", 31.5 + 2 * h}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   closeTheAd(33.5 + 2 * h), // the interstitial after the level
+                   json{{"at", 40.0 + 3 * h}, {"stop", true}}})
         steps.push_back(s);
     QV_HiddenData::instance.CurrentMission = 7;
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
@@ -92,15 +104,16 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
 // reward's coins and chosen, a bird chosen, and on to the mode selection.
 TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
     json steps = firstRunIntoTheMenu();
-    for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-          json{{"at", 16.2}, {"press", "Canvas/Selection/Next"}},
-          json{{"at", 16.5}, {"press", "Canvas/Selection/Next"}},
-          json{{"at", 16.8}, {"press", "Canvas/Selection/Prev"}},
-          json{{"at", 17.1}, {"press", "Canvas/Selection/BuyCoins"}},
-          json{{"at", 17.5}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 22.7}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}}, json{{"at", 31.0}, {"stop", true}}})
+    constexpr double h = kHold;
+    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 16.2 + h}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", 16.5 + h}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", 16.8 + h}, {"press", "Canvas/Selection/Prev"}},
+                   json{{"at", 17.1 + h}, {"press", "Canvas/Selection/BuyCoins"}},
+                   json{{"at", 17.5 + h}, {"press", "Canvas/Selection/Play"}},
+                   closeTheAd(19.5 + h), // the interstitial after the choice
+                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0 + 2 * h}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "40", "--watch", "Canvas/Balances/Coins/Value"}, {{"steps", steps}}), 0)
         << err_;
@@ -114,12 +127,12 @@ TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
 
 TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
     json steps = firstRunIntoTheMenu();
-    for (json s :
-         {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-          json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
-          json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-          json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode2"}}, json{{"at", 40.0}, {"stop", true}}})
+    constexpr double h = kHold;
+    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}}, closeTheAd(19.0 + h),
+                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode2"}},
+                   json{{"at", 40.0 + 2 * h}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
     EXPECT_EQ(state_["scene"], "Tovin_Parkour");
@@ -142,8 +155,8 @@ TEST_F(GameRoadTest, ModeFourStartsMissionZeroOnceUnlocked) {
 
 TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
     json steps = firstRunIntoTheMenu();
-    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = 13.0;
+    steps.push_back({{"at", 12.6 + kHold}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = 13.0 + kHold;
     for (int i = 0; i < 5; ++i, t += 8.5) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.3}, {"press", "AdsService/ConfirmPanel/Box/Yes"}});
@@ -203,19 +216,19 @@ TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
 // interstitial, the accomplish panel and the next level.
 TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
     json steps = firstRunIntoTheMenu();
-    for (json s : {json{{"at", 12.6}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 22.2}, {"press", "AdOverlay/Close"}},
-                   json{{"at", 24.0}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   json{{"at", 37.2}, {"press", "AdOverlay/Close"}}, // the interstitial after the choice
-                   json{{"at", 38.0}, {"press", "Canvas/StartScreen/StartButton"}},
-                   json{{"at", 134.0}, {"press", "AdOverlay/Close"}}, // the interstitial after the finish
-                   json{{"at", 135.0}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
-                   json{{"at", 143.0}, {"stop", true}}})
+    constexpr double h = kHold;
+    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
+                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}}, closeTheAd(19.0 + h),
+                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
+                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", 31.5 + 2 * h}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   closeTheAd(33.5 + 2 * h), // the interstitial after the choice
+                   json{{"at", 38.0 + 3 * h}, {"press", "Canvas/StartScreen/StartButton"}},
+                   closeTheAd(130.8 + 3 * h), // the interstitial after the finish
+                   json{{"at", 135.0 + 4 * h}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+                   json{{"at", 143.0 + 4 * h}, {"stop", true}}})
         steps.push_back(s);
-    ASSERT_EQ(run({"--seconds", "150", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
+    ASSERT_EQ(run({"--seconds", "170", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
         << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
     EXPECT_EQ(settings()["Level"], 2);

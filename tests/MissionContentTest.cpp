@@ -62,6 +62,25 @@ TEST_F(MissionContentTest, EachOfTheSixMissionsStartsFromItsLevelButtonWithItsOb
     }
 }
 
+// A mission's start cue (mission 2's "GO!", mission 6's warning) shows once the runner sets off, not
+// while the start screen waits, and for its time only.
+TEST_F(MissionContentTest, StartCuesShowOnceTheRunnerSetsOff) {
+    const std::pair<int, std::pair<const char*, double>> cues[] = {{1, {"Canvas/Mission/Go", 2.0}},
+                                                                   {5, {"Canvas/Mission/Warning", 4.0}}};
+    for (const auto& [index, cue] : cues) {
+        const auto& [path, seconds] = cue;
+        SCOPED_TRACE(path);
+        play(index);
+        advance(3.0);
+        EXPECT_FALSE(on(path)) << "before the start";
+        pressStart();
+        runAlong(0.0f, 3.0f);
+        EXPECT_TRUE(on(path));
+        advance(seconds + 0.2);
+        EXPECT_FALSE(on(path));
+    }
+}
+
 TEST_F(MissionContentTest, FirstLevelNeedsNoSteeringAndPaysItsReward) {
     QV_GameManger& manager = play(0);
     pressStart();

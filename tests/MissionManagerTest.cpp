@@ -1,5 +1,7 @@
 #include "MissionFixture.h"
+
 #include "TestComponents.h"
+#include "engine/core/Ops.h"
 
 #include "QV_AllData/CallMissionFail.h"
 #include "QV_AllData/CheckpointRunner.h"
@@ -13,6 +15,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -70,6 +73,20 @@ TEST_F(MissionManagerTest, ObjectiveOfAMissionWithoutCountdown) {
     EXPECT_EQ(text("Canvas/Objective/Text"), "Reach the flag");
 }
 
+// The banner of a mission's end shows where the objective was: an objective still up goes.
+TEST_F(MissionManagerTest, TheEndsBannerTakesTheObjectivesPlace) {
+    const std::pair<const char*, const char*> ends[] = {{"DoMissionFail", "Canvas/LoseText"},
+                                                        {"MissionAccomplishd", "Canvas/WinText"}};
+    for (const auto& [op, banner] : ends) {
+        QV_GameManger& manager = play(0);
+        manager.GameObjective();
+        ASSERT_TRUE(on("Canvas/Objective")) << op;
+        ASSERT_TRUE(Ops::call(manager, op)) << op;
+        EXPECT_FALSE(on("Canvas/Objective")) << op;
+        EXPECT_TRUE(on(banner)) << op;
+    }
+}
+
 TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirstMission) {
     for (int index : {3, 7, -1}) {
         Log::clear();
@@ -86,6 +103,8 @@ TEST_F(MissionManagerTest, AMissionIndexOutsideTheSceneIsAnErrorAndPlaysTheFirst
 
 TEST_F(MissionManagerTest, CountdownTicksTurnsRedAndLosesOnceAtZero) {
     QV_GameManger& manager = play(1);
+    step();
+    EXPECT_EQ(text("Canvas/Timer/Text"), "01:30") << "the whole time shows before the first tick";
     manager.StartTimer();
     advance(1.0);
     EXPECT_EQ(text("Canvas/Timer/Text"), "01:29");
@@ -100,6 +119,8 @@ TEST_F(MissionManagerTest, CountdownTicksTurnsRedAndLosesOnceAtZero) {
     manager.gamePause();
     advance(5.0);
     EXPECT_EQ(text("Canvas/Timer/Text"), "00:15") << "paused play stops the countdown";
+    ASSERT_TRUE(AdDisplay::current()) << "the pause's interstitial";
+    closeShownAd();
     manager.resume();
 
     advance(14.3);
@@ -121,7 +142,7 @@ TEST_F(MissionManagerTest, AccomplishedMissionStopsTheCountdown) {
     manager.StartTimer();
     until(85.5);
     manager.MissionAccomplishd();
-    until(100.0);
+    until(100.0, true);
     EXPECT_EQ(ticks("Lose"), 0);
     EXPECT_FALSE(on("Canvas/LoseText"));
     EXPECT_FALSE(on("Canvas/Lose"));
@@ -196,6 +217,34 @@ TEST_F(MissionManagerTest, DoublingPaysTheRewardOnceMore) {
     EXPECT_EQ(QV_HiddenData::instance.Coins(), 100);
     EXPECT_EQ(QV_HiddenData::instance.Gems(), 4);
     EXPECT_FALSE(on("Canvas/Win/Double"));
+}
+
+// The double reward through its rewarded ad: once the reward is credited and the ad closed, the
+// confirm panel is gone and time runs again, though the grant itself leaves the panels alone.
+TEST_F(MissionManagerTest, DoubleRewardOfferEndsWithItsAd) {
+    QV_GameManger& manager = play(0);
+    advance(3.5); // the ads are loaded
+    manager.MissionAccomplishd();
+    advance(3.2); // the accomplish panel, and its interstitial 2 s of real time later
+    ASSERT_TRUE(AdDisplay::current());
+    advance(3.1);
+    ASSERT_TRUE(AdDisplay::close());
+    settle();
+    ASSERT_EQ(QV_HiddenData::instance.Coins(), 50);
+
+    manager.DoubleRewardOffer();
+    ASSERT_TRUE(on("AdsService/ConfirmPanel"));
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    AdsManager::instance->ConFirmVideoAd(); // the panel's yes
+    settle();
+    watchRewardedToTheEnd();
+    settle();
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 100);
+    EXPECT_EQ(text("Canvas/Win/Coins/Amount"), "100");
+    ASSERT_TRUE(AdDisplay::close());
+    settle();
+    EXPECT_FALSE(on("AdsService/ConfirmPanel"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(MissionManagerTest, RewardLabelsMayBeMissing) {

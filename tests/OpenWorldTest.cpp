@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -407,6 +408,36 @@ TEST_F(OpenWorldTest, RestartAndBackLoadTheirScenesFiveSecondsLater) {
         if (std::string(c.scene) == "Tovin_Parkour") {
             EXPECT_FALSE(on("Canvas/LoadingScreen"));
         }
+    }
+}
+
+// A leaving open world leaves whatever the player touches under the loading picture: falling into a
+// pool offers no revive and stops no time, pause does nothing, and the next scene comes on time.
+TEST_F(OpenWorldTest, ALeavingWorldLeavesWhateverThePlayerTouches) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        double seconds;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"restart", [] { manager().Restart(); }, 5.0, "Tovin_Parkour"},
+        {"back", [] { manager().MainMenu(); }, 5.0, "QV_MissionSelectionData"},
+        {"move to the missions", [] { manager().MoveLevel(); }, 7.0, "QV_PlayGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWorld();
+        c.leave();
+        placeAt(at("Environment/Pool0")->transform().position());
+        manager().PauseGame();
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(on("Canvas/RevivePannel"));
+        EXPECT_FALSE(on("Canvas/PausePannel"));
+        advance(c.seconds - 0.2);
+        EXPECT_EQ(scene(), "Tovin_Parkour");
+        advance(0.4);
+        EXPECT_EQ(scene(), c.scene);
     }
 }
 

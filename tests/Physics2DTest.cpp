@@ -111,3 +111,22 @@ TEST_F(Physics2DTest, DynamicBodiesMeetStaticTriggersAndEdges) {
     EXPECT_NEAR(ball->transform().position().y, 0.95f, 0.02f); // on the block's top at 0.7
     EXPECT_EQ(blockEars->heard, (std::vector<std::string>{"collision Ball"}));
 }
+
+// Shapes the 2D physics would abort on are left out or taken safely: a sliver whose near corners Box2D
+// welds into one, and a falling body whose shape lies far from its origin (its inertia about the centre
+// lost to rounding); a body with a sound shape among them falls as ever.
+TEST_F(Physics2DTest, ShapesTheLibraryRefusesNeverAbortTheStep) {
+    Object* sliver = Object::create("Sliver");
+    sliver->addComponent<PolygonCollider2D>()->setPoints({{0, 0}, {10, 0}, {10, 0.001f}});
+    Object* far = Object::create("Far");
+    far->addComponent<Rigidbody2D>();
+    far->addComponent<PolygonCollider2D>()->setPoints({{1e4f, 1e4f}, {1e4f + 1, 1e4f}, {1e4f + 1, 1e4f + 1}});
+    far->addComponent<CircleCollider2D>()->setOffset({-1e4f, 1e4f});
+    Object* ball = Object::create("Ball");
+    ball->transform().localPosition = {-5, 5, 0};
+    ball->addComponent<CircleCollider2D>()->setRadius(0.25f);
+    ball->addComponent<Rigidbody2D>();
+    runFor(0.5);
+    EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_LT(far->transform().position().y, -0.5f) << "falling";
+}

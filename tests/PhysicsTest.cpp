@@ -535,3 +535,82 @@ TEST_F(PhysicsTest, SwappedMaterialsTakeEffect) {
     runFor(0.5);
     EXPECT_NEAR(rb->velocity().z, 0.0f, 0.01f);
 }
+
+// Values far outside any level are load errors naming file, object and field, as negative sizes are,
+// and a polygon keeps to what the 2D physics takes; values at the bounds load and simulate.
+TEST_F(PhysicsTest, HugeValuesAreLoadErrorsNamingTheField) {
+    auto scene = [](const std::string& objects) {
+        return nlohmann::json::parse(R"({"objects": [)" + objects + "]}");
+    };
+    std::string wheel = "[";
+    for (int i = 0; i < 2000; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 2000.0f;
+        wheel += (i ? ", [" : "[") + std::to_string(std::cos(a)) + ", " + std::to_string(std::sin(a)) + "]";
+    }
+    wheel += "]";
+    struct Case {
+        std::string object;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {R"({"name": "Far", "position": [1e13, 0, 0], "components": [{"type": "BoxCollider"}]})",
+         "object \"Far\": field \"position\""},
+        {R"({"name": "Big", "scale": [1, 1e15, 1], "components": [{"type": "BoxCollider"}]})",
+         "object \"Big\": field \"scale\""},
+        {R"({"name": "Big", "components": [{"type": "BoxCollider", "size": [1, 1, 1e15]}]})",
+         "object \"Big\": component BoxCollider: field \"size\""},
+        {R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [1e37, 1, 1e37]}]})",
+         "component BoxCollider: field \"size\""},
+        {R"({"name": "Big", "components": [{"type": "SphereCollider", "radius": 1e15}]})",
+         "component SphereCollider: field \"radius\""},
+        {R"({"name": "Big", "components": [{"type": "CapsuleCollider", "height": 1e15}]})",
+         "component CapsuleCollider: field \"height\""},
+        {R"({"name": "Big", "components": [{"type": "BoxCollider", "center": [0, -1e13, 0]}]})",
+         "component BoxCollider: field \"center\""},
+        {R"({"name": "Big", "components": [{"type": "CharacterController", "radius": 1e15}]})",
+         "component CharacterController: field \"radius\""},
+        {R"({"name": "Heavy", "components": [{"type": "Rigidbody", "mass": 1e38}]})",
+         "component Rigidbody: field \"mass\""},
+        {R"({"name": "Wheel", "scale": [1e38, 1e38, 1]})", "object \"Wheel\": field \"scale\""},
+        {R"({"name": "Wheel", "components": [{"type": "Rigidbody2D", "mass": 1e38}]})",
+         "component Rigidbody2D: field \"mass\""},
+        {R"({"name": "Wheel", "components": [{"type": "Rigidbody2D", "gravityScale": 1e38}]})",
+         "component Rigidbody2D: field \"gravityScale\""},
+        {R"({"name": "Wheel", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1e38, 0], [0, 1]]}]})",
+         "component PolygonCollider2D: field \"points\""},
+        {R"({"name": "Wheel", "components": [{"type": "PolygonCollider2D", "points": )" + wheel + "}]}",
+         "field \"points\": takes at most 8 points"},
+        {R"({"name": "Peg", "components": [{"type": "CircleCollider2D", "radius": 1e38}]})",
+         "component CircleCollider2D: field \"radius\""},
+        {R"({"name": "Peg", "components": [{"type": "BoxCollider2D", "offset": [1e13, 0]}]})",
+         "component BoxCollider2D: field \"offset\""},
+        // Each field in bounds, the chain of them not.
+        {R"({"name": "Up", "scale": [1e6, 1e6, 1e6], "children": [{"name": "Far", "position": [0, 1e6, 0]}]})",
+         "object \"Up/Far\": field \"position\""},
+        {R"({"name": "Turned", "rotation": [0, 0, 0, 0]})", "object \"Turned\": field \"rotation\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            SceneLoader::buildScene(scene(c.object), "far.json", "Far", -1);
+            ADD_FAILURE() << "no error for " << c.object.substr(0, 120);
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("far.json: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+
+    // At the bounds, among enough static colliders to fill the broadphase's tree.
+    std::string statics;
+    for (int i = 0; i < 40; ++i)
+        statics += R"({"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i * 3) +
+                   R"(, 0, 0], "components": [{"type": "BoxCollider"}]}, )";
+    std::ofstream(dataDir / "bounds.json")
+        << R"({"objects": [)" + statics +
+               R"({"name": "Far", "position": [1e6, 0, -1e6], "scale": [1e6, 1, 1e6],
+                   "components": [{"type": "BoxCollider", "size": [1e6, 1, 1e6]}]},
+                  {"name": "Ball", "position": [0, 3, 0],
+                   "components": [{"type": "Rigidbody", "mass": 1e6}, {"type": "SphereCollider", "radius": 0.5}]}]})";
+    SceneManager::loadSceneNow((dataDir / "bounds.json").string());
+    frames(60);
+    EXPECT_NEAR(Object::find("Ball")->transform().position().y, 1.0f, 0.05f) << "resting on the first box";
+}

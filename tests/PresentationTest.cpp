@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
+#include "HeadlessPresentation.h"
 
-#include "engine/app/RunOptions.h"
 #include "engine/app/WindowPresentation.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,18 +110,9 @@ protected:
     // The picture the presentation draws of the world as it stands.
     Picture shot() {
         EXPECT_EQ(size_, kShotSize);
-        if (!presentation) {
-            RunOptions o;
-            o.headless = true;
-            o.width = kShotSize.x;
-            o.height = kShotSize.y;
-            presentation = std::make_unique<WindowPresentation>();
-            std::string error;
-            EXPECT_TRUE(presentation->open(o, error)) << error;
-        }
+        if (!presentation) presentation = headlessPresentation(kShotSize);
+        drawKept(*presentation);
         std::string error;
-        presentation->keepNextFrame();
-        EXPECT_TRUE(presentation->drawFrame(error)) << error;
         EXPECT_TRUE(presentation->screenshot(shotFile(), error)) << error;
         return loadPng(shotFile());
     }
@@ -212,6 +204,31 @@ TEST_F(PresentationTest, ScriptScreenshotStepWritesAPictureAndABadPathFailsTheSt
     const Picture p = loadPng(shot);
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
+}
+
+// A screenshot goes to a regular file or a new path only: a named pipe or a device in its place is
+// refused at once (never waited on, never reported as written), on the command line and in a step.
+TEST_F(PresentationTest, ScreenshotsRefuseWhatIsNotARegularFile) {
+    const TempFolder folder("presentation-pipe");
+    const auto dir = folder.path();
+    const std::string pipe = (dir / "shot.png").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const std::string data = " --data-dir " + (dir / "data").string();
+    struct Case {
+        std::string target;
+        const char* expect;
+    };
+    for (const Case& c : {Case{pipe, "is a named pipe"}, Case{"/dev/full", "is a device"}}) {
+        SCOPED_TRACE(c.target);
+        ProgramRun r = runParkour("--headless --scene Demo --frames 2 --screenshot " + c.target + data);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+        const std::string script = (dir / "script.json").string();
+        std::ofstream(script) << R"({"steps": [{"at": 0.1, "screenshot": ")" << c.target << R"("}]})";
+        r = runParkour("--headless --scene Demo --seconds 0.5 --script " + script + data);
+        EXPECT_EQ(r.status, 3) << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+    }
 }
 
 // --- Widgets as drawn ---

@@ -133,10 +133,12 @@ TEST_F(RaceFlowTest, ReviveBeforeTheFirstCheckpointGoesBackToTheStart) {
 
 TEST_F(RaceFlowTest, BackKeyPausesAndResumesOnlyDuringTheRace) {
     loadCourse();
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0")
+        << "the start screen says which level it is: the first course";
     backKey();
     EXPECT_FALSE(race().gamePaused) << "before the start";
     press("Canvas/StartScreen/StartButton");
-    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0") << "the first course";
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0");
     backKey();
     EXPECT_TRUE(race().gamePaused);
     EXPECT_TRUE(on("Canvas/PauseMenu"));

@@ -1,11 +1,13 @@
 #include "RosterFixture.h"
 
+#include "QV_AllData/AdUnlocks.h"
 #include "QV_AllData/StoredKeys.h"
 #include "Tovin_Characters/QV_PlayerCustomiz.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -154,6 +156,7 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         std::function<void(PlayerAttributes&)> ways; // applied on top of the scene's entry
         std::vector<std::string> buttons;
         std::string price;
+        const char* currency; // the picture beside the price; nullptr for none
     };
     const auto ways = [](bool coins, bool gems, bool video) {
         return [=](PlayerAttributes& p) {
@@ -163,12 +166,12 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         };
     };
     const Case cases[] = {
-        {"coins", 2, {}, {"BuyCoins"}, "1000"},
-        {"gems", 3, {}, {"BuyGems"}, "20"},
-        {"video", 4, {}, {"BuyVideo"}, "0"},
-        {"all three: coins win", 4, ways(true, true, true), {"BuyCoins"}, "0"},
-        {"gems and video: gems win", 4, ways(false, true, true), {"BuyGems"}, "0"},
-        {"no way: no button", 4, ways(false, false, false), {}, "0"},
+        {"coins", 2, {}, {"BuyCoins"}, "1000", "coin"},
+        {"gems", 3, {}, {"BuyGems"}, "20", "gem"},
+        {"video", 4, {}, {"BuyVideo"}, "1 AD", nullptr},
+        {"all three: coins win", 4, ways(true, true, true), {"BuyCoins"}, "0", "coin"},
+        {"gems and video: gems win", 4, ways(false, true, true), {"BuyGems"}, "0", "gem"},
+        {"no way: no button", 4, ways(false, false, false), {}, "0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +181,10 @@ TEST_F(RosterScreensTest, EachEntryShowsTheControlsOfItsLockAndUnlockWay) {
         expectLocked(true);
         EXPECT_EQ(shownBuyButtons(), c.buttons);
         EXPECT_EQ(textOf(kSel + "Price/Value"), c.price);
+        EXPECT_EQ(on(kSel + "Price/Icon"), c.currency != nullptr);
+        if (c.currency) {
+            EXPECT_EQ(at(kSel + "Price/Icon")->getComponent<Image>()->sprite, c.currency);
+        }
         EXPECT_FALSE(on(kSel + "Customise"));
     }
     players().UpdatePlayer(0);
@@ -272,6 +279,25 @@ TEST_F(RosterScreensTest, VideoUnlockGrantsTheEntryItWasOfferedFor) {
     expectLocked(false);
 }
 
+// Refusing the video unlock of an entry and then watching the main menu's 100-coin ad pays the coins
+// only: the refused offer's grant went with the refusal.
+TEST_F(RosterScreensTest, ARefusedVideoUnlockIsNotGrantedByTheNextAd) {
+    returningPlayer(); // the menu opens plainly
+    withAds();
+    open("QV_SelectPlayers", 3.5);
+    players().UpdatePlayer(4);
+    press(kSel + "BuyVideo");
+    ASSERT_TRUE(on("AdsService/ConfirmPanel"));
+    press("AdsService/ConfirmPanel/Box/No");
+    open("QV_GameMenu", 0.5);
+    const int coins = QV_HiddenData::instance.Coins();
+    press("Canvas/Offers/HundredCoins");
+    ASSERT_TRUE(on("AdsService/ConfirmPanel"));
+    acceptAndWatch();
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), coins + 100);
+    EXPECT_FALSE(purchased(StoredKeys::UnlockedPlayer(4)));
+}
+
 // Without a rewarded ad an interstitial is shown and the entry unlocked at once; without either the
 // no-ad message shows and nothing is granted.
 TEST_F(RosterScreensTest, VideoUnlockFallsBackToAnInterstitialOrTheNoAdMessage) {
@@ -295,10 +321,10 @@ TEST_F(RosterScreensTest, VideoUnlockFallsBackToAnInterstitialOrTheNoAdMessage) 
     }
 }
 
-// Three watched ads open characters 0 to 5 (not 6 and up); the offer's picture goes, its button greys
+// Three watched ads open every character of the roster; the offer's picture goes, its button greys
 // from the next frame, and the shown entry is shown unlocked at once. Once complete the offer applies
-// the unlock again without an ad.
-TEST_F(RosterScreensTest, UnlockAllByAdsOpensCharactersZeroToFive) {
+// the unlock again without an ad, also to an entry whose id lies outside the roster's.
+TEST_F(RosterScreensTest, UnlockAllByAdsOpensEveryCharacter) {
     loadScreen("QV_SelectPlayers");
     players().UpdatePlayer(3);
     players().Check_UN_ALL_Players();
@@ -308,8 +334,16 @@ TEST_F(RosterScreensTest, UnlockAllByAdsOpensCharactersZeroToFive) {
     EXPECT_TRUE(interactable(kSel + "UnlockAll/Button"));
     EXPECT_FALSE(purchased(StoredKeys::UnlockedPlayer(3)));
     players().Check_UN_ALL_Players();
+    // The menu's and the store's unlock, which know no screen, open the same roster.
+    ASSERT_EQ(players().Players.size(), static_cast<size_t>(AdUnlocks::kRosterCharacters));
+    for (const auto& entry : players().Players)
+        EXPECT_LT(entry.playerID, AdUnlocks::kRosterCharacters);
     for (int id = 0; id <= 8; ++id)
-        EXPECT_EQ(purchased(StoredKeys::UnlockedPlayer(id)), id <= 5) << id;
+        EXPECT_TRUE(purchased(StoredKeys::UnlockedPlayer(id))) << id;
+    for (int i = 0; i < 9; ++i) {
+        players().UpdatePlayer(i);
+        expectLocked(false);
+    }
     EXPECT_FALSE(on(kSel + "UnlockAll"));
     expectLocked(false);
     frames(1);
@@ -319,6 +353,12 @@ TEST_F(RosterScreensTest, UnlockAllByAdsOpensCharactersZeroToFive) {
     players().UnLockAllPlayer();
     EXPECT_TRUE(purchased(StoredKeys::UnlockedPlayer(4)));
     EXPECT_EQ(Settings::getInt(StoredKeys::UnLockAllPlayers_), 3);
+
+    loadEdited("QV_SelectPlayers", [](nlohmann::json& c) { c["Players"][8]["playerID"] = 12; });
+    players().UnLockAllPlayer();
+    EXPECT_TRUE(purchased(StoredKeys::UnlockedPlayer(12)));
+    players().UpdatePlayer(8);
+    expectLocked(false);
 }
 
 // The wheel's character prize unlocks character 2 when the screen starts, shown unlocked at once even

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 using namespace engine;
@@ -148,6 +149,58 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndHoldsActivation) {
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Beta");
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+}
+
+// An engine that ends while a scene is built and held back tears that scene down with the others,
+// whether or not the game still holds the load: its behaviours never outlive the world.
+TEST_F(SceneTest, AnEngineEndingDuringAHeldLoadTearsTheHeldSceneDown) {
+    for (const bool gameHoldsTheLoad : {false, true}) {
+        SCOPED_TRACE(gameHoldsTheLoad);
+        startEngine();
+        SceneManager::setBuildList({"Alpha", "Beta"});
+        SceneManager::loadSceneNow("Alpha");
+        auto load = SceneManager::loadSceneAsync("Beta");
+        load->allowSceneActivation = false;
+        frames(3);
+        ASSERT_FLOAT_EQ(load->progress(), 0.9f);
+        if (!gameHoldsTheLoad) load.reset();
+        engine_.reset();
+        EXPECT_FALSE(load && load->isDone());
+        load.reset(); // after the engine: nothing of the scene is left to reach for it
+    }
+}
+
+// A run that ends while the loading screen holds the next scene ends normally: paused, then Menu or
+// Restart, in the runner levels and in the mission scene.
+TEST_F(SceneTest, ARunEndingInTheLoadingScreenEndsNormally) {
+    struct Road {
+        const char* scene;
+        const char* pause;
+        const char* leave;
+    };
+    const Road roads[] = {
+        {"Zerido Vororid Scene", "Canvas/HUD/Pause", "Canvas/PauseMenu/Box/Menu"},
+        {"QV_PlayGame", "Canvas/Mission/PauseButton", "Canvas/Mission/PauseMenu/Box/Restart"},
+        {"QV_PlayGame", "Canvas/Mission/PauseButton", "Canvas/Mission/PauseMenu/Box/Menu"},
+    };
+    const ScopedEnv assets("PARKOUR_ASSETS", PARKOUR_ASSETS_DIR);
+    for (const Road& r : roads) {
+        SCOPED_TRACE(std::string(r.scene) + " " + r.leave);
+        const TempFolder data("held-load");
+        const auto script = data.path() / "leave.json";
+        std::ofstream(script) << nlohmann::json{{"steps",
+                                                 {{{"at", 1.0}, {"press", r.pause}},
+                                                  {{"at", 1.5}, {"press", r.leave}},
+                                                  {{"at", 1.55}, {"stop", true}}}}}
+                                     .dump();
+        std::ostringstream out, err;
+        const int status = Runner::run({"--headless", "--scene", r.scene, "--seconds", "12", "--script",
+                                        script.string(), "--data-dir", data.string(), "--print-state"},
+                                       out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        EXPECT_NE(out.str().find("\"scene\":\"" + std::string(r.scene) + "\""), std::string::npos)
+            << out.str();
+    }
 }
 
 TEST_F(SceneTest, LoadDuringAFrameHappensAtItsEnd) {
@@ -375,6 +428,69 @@ TEST_F(SceneTest, FilesNestedTooDeepAreSceneErrors) {
     for (int i = 0; i < 100; ++i)
         path += "/A";
     EXPECT_TRUE(Object::findPath(path)) << "the innermost object of a file 100 objects deep";
+}
+
+// The bounds a scene may not pass, counted across the templates it places: each over-bound scene is a
+// load error naming its file and what is over, never a stack overflow or a runaway build; a chain of
+// templates within the bounds loads.
+TEST_F(SceneTest, ScenesOverTheirLimitsAreLoadErrors) {
+    const TempFolder assets("limit-assets");
+    const auto scenes = assets.path() / "Scenes";
+    std::filesystem::create_directories(scenes / "Templates");
+    // Templates/Link0.json places Link1, ... up to the last, which places nothing.
+    for (int i = 0; i < 5000; ++i)
+        std::ofstream(scenes / ("Templates/Link" + std::to_string(i) + ".json"))
+            << R"({"object": {"name": "L", "children": [)" +
+                   (i + 1 < 5000 ? R"({"template": "Templates/Link)" + std::to_string(i + 1) + R"(.json"})"
+                                 : std::string()) +
+                   "]}}";
+    std::ofstream(scenes / "Templates/LinkEnd.json") << R"({"object": {"name": "L"}})";
+    std::ofstream(scenes / "Templates/ShortChain.json")
+        << R"({"object": {"name": "L", "children": [{"template": "Templates/Link4960.json"}]}})";
+    auto many = [](int n, const std::string& components) {
+        std::string objects;
+        for (int i = 0; i < n; ++i)
+            objects += (i ? ", " : "") + std::string(R"({"name": "O", "components": [)") + components + "]}";
+        return objects;
+    };
+    const std::string body = R"({"type": "Rigidbody"}, {"type": "SphereCollider"})";
+    std::ofstream(scenes / "Templates/Bodies.json")
+        << R"({"object": {"name": "B", "children": [)" + many(300, body) + "]}}";
+    struct Case {
+        const char* scene;
+        std::string objects;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"Chain", R"({"template": "Templates/Link0.json"})", "objects nested deeper than 128 levels"},
+        {"Crowd", many(50001, ""), "more than 50000 objects"},
+        {"Pile", many(513, body), "more than 512 rigid bodies"},
+        {"TwoPiles", R"({"template": "Templates/Bodies.json"}, {"template": "Templates/Bodies.json"})",
+         "more than 512 rigid bodies"},
+        {"Walls", many(20001, R"({"type": "BoxCollider"})"), "more than 20000 colliders"},
+    };
+    for (const Case& c : cases)
+        std::ofstream(scenes / (std::string(c.scene) + ".json")) << R"({"objects": [)" + c.objects + "]}";
+    std::ofstream(scenes / "ShortChain.json")
+        << R"({"objects": [{"template": "Templates/ShortChain.json"}]})";
+    SceneManager::setAssetsDir(assets.path());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        try {
+            SceneManager::loadSceneNow(c.scene);
+            ADD_FAILURE() << "no error";
+        } catch (const SceneError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind((scenes / (std::string(c.scene) + ".json")).string(), 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+    SceneManager::loadSceneNow("ShortChain"); // 41 levels
+    std::string path = "L";
+    for (int i = 0; i < 40; ++i)
+        path += "/L";
+    EXPECT_TRUE(Object::findPath(path)) << "the innermost object of the chain";
 }
 
 TEST_F(SceneTest, AFailedLoadDuringARunEndsItWithStatusTwo) {

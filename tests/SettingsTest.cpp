@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -63,7 +64,28 @@ protected:
         Settings::setDataDir({});
         fs::remove_all(dir);
     }
-    engine::Engine engine_;
+    // Runs `child` in a process of its own that is killed by SIGKILL right after it. The engine and its
+    // worker threads go before the fork (a fork copies the locks other threads hold, not the threads),
+    // the child starts an engine of its own, and a new one is started here afterwards.
+    void inKilledChild(const std::function<void()>& child) {
+        Settings::close();
+        engine_.reset();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            engine::Engine own;
+            child();
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        engine_.emplace();
+        Settings::setDataDir(dir);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    }
+    std::optional<engine::Engine> engine_{std::in_place};
     fs::path dir;
     fs::path file;
 };
@@ -219,25 +241,22 @@ TEST_F(SettingsTest, DefaultDataFolderFollowsXdgDataHome) {
     EXPECT_TRUE(fs::is_directory(got));
 }
 
-// The write must be on disk when setInt returns: a child killed right after it loses nothing.
+// The write must be on disk when setInt returns, and a transaction's writes when it ends: a child
+// killed right after them loses nothing.
 TEST_F(SettingsTest, WriteSurvivesSigkillRightAfterIt) {
-    Settings::close();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    inKilledChild([this] {
         Settings::open(file);
         Settings::setInt("coins", 4321);
         Settings::setString("PlayerName", "Ana");
-        raise(SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        Settings::Transaction purchase;
+        Settings::setInt("gems", 7);
+        Settings::setString("UnlockedBirds2", "Purchased");
+    }); // the transaction ends with the child's work, and the kill follows at once
     ASSERT_TRUE(Settings::open(file));
     EXPECT_EQ(Settings::getInt("coins"), 4321);
     EXPECT_EQ(Settings::getString("PlayerName"), "Ana");
+    EXPECT_EQ(Settings::getInt("gems"), 7);
+    EXPECT_EQ(Settings::getString("UnlockedBirds2"), "Purchased");
 }
 
 enum class Damage { Garbage, ForeignSchema, CorruptPage };
@@ -405,6 +424,171 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndTriedAgain) {
     ASSERT_TRUE(Settings::open(file));
     EXPECT_EQ(Settings::getInt("coins"), 20);
     Settings::close();
+}
+
+// One read that the drive fails while the store opens (an EIO, which the file layer reports as
+// SQLITE_IOERR_CORRUPTFS) is not damage, wherever it falls: in the integrity check, which then reports
+// the pages it could not read ("unable to get the page"), or in the reading of the values. The file is
+// kept as it is, the run goes on with every value (read again), and the log says nothing is saved.
+TEST_F(SettingsTest, AReadErrorAtStartIsNotDamage) {
+    ASSERT_TRUE(Settings::open(file));
+    for (int i = 0; i < 300; ++i) // several pages, so the check and the reading take many reads
+        Settings::setString("key" + std::to_string(i), std::string(40, 'v'));
+    Settings::setInt("coins", 1234);
+    const nlohmann::json stored = Settings::all();
+    Settings::close();
+    const std::string before = readBytes(file);
+
+    CountingVfs vfs;
+    int unsavedRuns = 0;
+    for (long read = 1; read <= 40; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read) + " fails");
+        Log::clear();
+        vfs.failRead(read, SQLITE_IOERR_CORRUPTFS);
+        const bool saving = Settings::open(file);
+        vfs.failRead(0, 0);
+        EXPECT_TRUE(damagedCopies(dir).empty());
+        EXPECT_EQ(Settings::all(), stored);
+        if (!saving) {
+            ++unsavedRuns;
+            EXPECT_TRUE(errorNames({file.string(), "not damage", "will NOT be saved"}));
+        }
+        if (read == 4) {
+            EXPECT_FALSE(saving) << "the integrity check's read";
+        }
+        Settings::close();
+        ASSERT_TRUE(readBytes(file) == before) << "the file was changed";
+    }
+    EXPECT_GT(unsavedRuns, 4);
+    ASSERT_TRUE(Settings::open(file));
+    EXPECT_EQ(Settings::all(), stored);
+    Settings::close(); // before the file layer goes
+}
+
+// Writes made in one transaction reach the file together. Whichever write of the store the process
+// dies at (here: every write of the store fails from that one on, so the file keeps what was written
+// before it), the file holds the keys as they were before the purchase or as it leaves them, never
+// a mix; each write committed on its own can be cut in half.
+TEST_F(SettingsTest, ATransactionReachesTheFileWholeOrNotAtAll) {
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("coins", 500);
+    Settings::setString("UnlockedPlayer3", "Purchased");
+    const nlohmann::json before = Settings::all();
+    Settings::close();
+    const auto purchase = [] {
+        Settings::setInt("coins", 400);
+        Settings::setString("UnlockedPlayer4", "Purchased");
+        Settings::setInt("selectedPlayer", 4);
+        Settings::deleteKey("UnlockedPlayer3");
+    };
+    const nlohmann::json after = {{"coins", 400}, {"UnlockedPlayer4", "Purchased"}, {"selectedPlayer", 4}};
+
+    CountingVfs vfs;
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "in a transaction" : "each write on its own");
+        int mixed = 0;
+        long deathAt = 0;
+        for (;; ++deathAt) {
+            ASSERT_LT(deathAt, 200);
+            ASSERT_TRUE(Settings::open(file));
+            vfs.failWritesAfter(deathAt, SQLITE_IOERR_WRITE);
+            if (together) {
+                Settings::Transaction t;
+                purchase();
+            } else {
+                purchase();
+            }
+            EXPECT_EQ(Settings::all(), after) << "the run itself goes on with the purchase";
+            Settings::close();
+            vfs.failWrites(0);
+            ASSERT_TRUE(Settings::open(file));
+            const nlohmann::json kept = Settings::all();
+            if (kept == after) break;
+            if (kept != before) {
+                ++mixed;
+                for (const auto& [key, value] : before.items()) // back to the start for the next death
+                    value.is_string() ? Settings::setString(key, value.get<std::string>())
+                                      : Settings::setInt(key, value.get<int>());
+                for (const auto& [key, value] : after.items())
+                    if (!before.contains(key)) Settings::deleteKey(key);
+                ASSERT_EQ(Settings::all(), before);
+            }
+            Settings::close();
+        }
+        EXPECT_GT(deathAt, 0) << "the purchase writes to the file";
+        EXPECT_EQ(mixed > 0, !together) << "deaths that left a half-written purchase";
+        Settings::close();
+        fs::remove(file); // the next variant starts from the same store
+        ASSERT_TRUE(Settings::open(file));
+        Settings::setInt("coins", 500);
+        Settings::setString("UnlockedPlayer3", "Purchased");
+        Settings::close();
+    }
+}
+
+// Inside a transaction reads see each change at once and the file sees none until the outermost one
+// ends; a transaction that changes nothing touches no file; a commit that fails is reported, the
+// changes hold for the run, and the next write of those keys reaches the file.
+TEST_F(SettingsTest, TransactionsNestCommitOnceAndReportAFailedCommit) {
+    CountingVfs vfs;
+    ASSERT_TRUE(Settings::open(file));
+    Settings::setInt("coins", 1);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto inFile = [reader](const char* key) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+        const std::string value =
+            sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "-";
+        sqlite3_finalize(st);
+        return value;
+    };
+
+    const long idle = vfs.calls();
+    { Settings::Transaction nothing; }
+    {
+        Settings::Transaction same;
+        Settings::setInt("coins", 1);
+    }
+    EXPECT_EQ(vfs.calls(), idle) << "file operations for transactions that changed nothing";
+
+    {
+        Settings::Transaction outer;
+        Settings::setInt("coins", 2);
+        {
+            Settings::Transaction inner;
+            Settings::setString("UnlockedPlayer1", "Purchased");
+            EXPECT_EQ(Settings::getInt("coins"), 2);
+        }
+        EXPECT_EQ(Settings::getString("UnlockedPlayer1"), "Purchased");
+        EXPECT_EQ(inFile("coins"), "1");
+        EXPECT_EQ(inFile("UnlockedPlayer1"), "-");
+    }
+    EXPECT_EQ(inFile("coins"), "2");
+    EXPECT_EQ(inFile("UnlockedPlayer1"), "Purchased");
+
+    Log::clear();
+    {
+        Settings::Transaction t;
+        Settings::setInt("coins", 3);
+        vfs.failWrites(SQLITE_FULL);
+        Settings::setString("UnlockedPlayer2", "Purchased");
+    }
+    EXPECT_TRUE(errorNames({file.string(), "NOT saved"}));
+    EXPECT_EQ(Settings::getInt("coins"), 3);
+    EXPECT_EQ(inFile("coins"), "2");
+    EXPECT_EQ(inFile("UnlockedPlayer2"), "-");
+    vfs.failWrites(0);
+    {
+        Settings::Transaction again; // the same values, not yet in the file
+        Settings::setInt("coins", 3);
+        Settings::setString("UnlockedPlayer2", "Purchased");
+    }
+    EXPECT_EQ(inFile("coins"), "3");
+    EXPECT_EQ(inFile("UnlockedPlayer2"), "Purchased");
+    sqlite3_close(reader);
+    Settings::close(); // before the file layer goes
 }
 
 // Reads come from memory. The main menu reads its four offer counters every frame: its frames touch

@@ -118,6 +118,36 @@ TEST_F(LoadingScreenTest, BadHandOverIsReportedAndLeavesTheSceneInPlace) {
     }
 }
 
+// Every loading picture of the game's scenes shows its wheel turning, a turn in 1.2 s of real time, so
+// also while the game is held at time scale 0.
+TEST_F(LoadingScreenTest, EveryLoadingWheelTurnsAlsoWhilePaused) {
+    for (const std::string& name : engine::SceneManager::buildList()) {
+        SCOPED_TRACE(name);
+        load(name);
+        frames(1);
+        std::vector<engine::Image*> wheels;
+        for (engine::Image* image : engine::Object::findObjectsOfType<engine::Image>(true))
+            if (image->object().name == "Spinner") wheels.push_back(image);
+        for (engine::Image* wheel : wheels) {
+            const std::string path = wheel->object().path();
+            EXPECT_EQ(wheel->sprite, "loading-wheel") << path;
+            wheel->object().parent()->setActive(true);
+        }
+        engine::Time::setTimeScale(0.0f);
+        frames(1);
+        std::vector<float> before;
+        for (engine::Image* wheel : wheels)
+            before.push_back(wheel->transform().localEulerAngles().z);
+        runFor(0.3);
+        for (size_t i = 0; i < wheels.size(); ++i) {
+            const float turned =
+                std::remainder(before[i] - wheels[i]->transform().localEulerAngles().z, 360.0f);
+            EXPECT_NEAR(turned, 90.0f, 5.0f) << wheels[i]->object().path() << " turns clockwise";
+        }
+        engine::Time::setTimeScale(1.0f);
+    }
+}
+
 // ---------------------------------------------------------------- mode and level selection
 
 class SelectionScreensTest : public GameScenesFixture {

@@ -16,9 +16,9 @@ protected:
     }
     static QV_StoreData& store() { return *at("Canvas/Shop")->getComponent<QV_StoreData>(); }
     static bool allCharactersUnlocked() {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 9; ++i) // the whole roster
             if (Settings::getString(StoredKeys::UnlockedPlayer(i)) != "Purchased") return false;
-        return !Settings::hasKey(StoredKeys::UnlockedPlayer(6));
+        return !Settings::hasKey(StoredKeys::UnlockedPlayer(9));
     }
     static bool adsRemoved() { return Settings::getString(StoredKeys::RemoveAds) == "true"; }
     static bool allLevels() { return QV_HiddenData::instance.Mission() == 50; }

@@ -106,3 +106,25 @@ TEST_F(UiTest, JoystickAxesFollowTheDragAndTheNamedAxes) {
     Input::setAxisOverride("Horizontal", -1.0f); // a script's axis steers it too
     EXPECT_EQ(stick->Horizontal(), -1.0f);
 }
+
+// Pushed as far as it goes, by a finger past the rim or by two keys at once, the knob stays inside its
+// ring.
+TEST_F(UiTest, JoystickKnobStaysInsideItsRing) {
+    const UiRect ring = screenRectOf("Canvas/Stick");
+    auto knobInside = [&] {
+        frames(1);
+        const UiRect knob = screenRectOf("Canvas/Stick/Knob");
+        const float reach = glm::length(knob.center() - ring.center()) + knob.width * 0.5f;
+        EXPECT_LE(reach, ring.width * 0.5f + 0.01f);
+        EXPECT_GT(reach, ring.width * 0.5f - 1.0f) << "pushed all the way";
+    };
+    Input::beginTouch(2, ring.center());
+    frames(1);
+    Input::moveTouch(2, ring.center() + glm::vec2(ring.width, ring.height));
+    knobInside();
+    Input::endTouch(2);
+    frames(1);
+    Input::setAxisOverride("Horizontal", 1.0f);
+    Input::setAxisOverride("Vertical", -1.0f);
+    knobInside();
+}

@@ -219,11 +219,11 @@ void AdsManager::subscribe(engine::Component* owner, std::function<void()> adCal
         return;
     }
     if (!owner) {
-        OnAdCompleted.add(nullptr, std::move(adCallback));
+        OnAdCompleted.add(std::move(adCallback));
         return;
     }
     Ref<engine::Component> alive(owner);
-    OnAdCompleted.add(owner, [alive, grant = std::move(adCallback)] {
+    OnAdCompleted.add([alive, grant = std::move(adCallback)] {
         if (alive)
             grant();
         else
@@ -242,10 +242,14 @@ void AdsManager::ShowRewardedAD(engine::Component* owner, std::function<void()> 
 }
 
 void AdsManager::ConFirmVideoAd() {
-    if (isAdRewardedVideoAvailable())
-        showRewarded();
-    else
-        Log::warning("No rewarded ad available.");
+    if (isAdRewardedVideoAvailable()) {
+        showRewarded(true);
+        return;
+    }
+    // The offer has nothing to show: it ends as a refused one does, and the player is told why.
+    offerFailed("its confirm panel found no rewarded ad");
+    CloseConfirmPanel();
+    MeesageInPanel();
 }
 
 void AdsManager::ShowRewardedDirect(std::function<void()> adCallback) {
@@ -254,20 +258,47 @@ void AdsManager::ShowRewardedDirect(std::function<void()> adCallback) {
 
 void AdsManager::ShowRewardedDirect(engine::Component* owner, std::function<void()> adCallback) {
     subscribe(owner, std::move(adCallback));
-    ConFirmVideoAd();
+    if (isAdRewardedVideoAvailable())
+        showRewarded(false);
+    else
+        offerFailed("no rewarded ad could be shown for it");
 }
 
-void AdsManager::showRewarded() {
+void AdsManager::offerFailed(const char* why) {
+    Log::warning("No rewarded ad available.");
+    if (OnAdCompleted.dropWaiting() > 0)
+        Log::info(std::string("AdsManager: dropped the grant of an offer: ") + why);
+}
+
+void AdsManager::showRewarded(bool fromConfirmPanel) {
+    const int show = ++lastShow_;
+    OnAdCompleted.attach(show);
     Ref<AdsManager> self(this);
-    rewardedVideoAd->show([self] { onMainThread(self, [](AdsManager& m) { m.sentCallforReward(); }); });
+    auto closed = [self, show, fromConfirmPanel] {
+        onMainThread(self, [show, fromConfirmPanel](AdsManager& m) {
+            m.HandleRewardedClosed(show, fromConfirmPanel);
+        });
+    };
+    rewardedVideoAd->setClosedHandler(closed);
+    rewardedVideoAd->setFailedToShowHandler([closed](const std::string&) { closed(); });
+    rewardedVideoAd->show(
+        [self, show] { onMainThread(self, [show](AdsManager& m) { m.sentCallforReward(show); }); });
     invoke("RequestRewardedAds", 1.0f);
 }
 
 // On the main thread, in the frame after the SDK reported the reward.
-void AdsManager::sentCallforReward() {
+void AdsManager::sentCallforReward(int show) {
     Log::info("User rewarded from Rewarded Video Ad.");
-    if (OnAdCompleted.count() > 0) OnAdCompleted.raise();
+    OnAdCompleted.run(show);
     invoke("nullifyEvent", 1.0f);
+}
+
+// On the main thread, after the ad closed (after its reward, if it earned one) or failed to show.
+void AdsManager::HandleRewardedClosed(int show, bool fromConfirmPanel) {
+    if (OnAdCompleted.drop(show) > 0)
+        Log::info("AdsManager: the rewarded ad closed before its end; the grant of its offer is dropped");
+    // The offer is over: a confirm panel that is still open offers nothing any more.
+    if (fromConfirmPanel && ConFIRMpANEL && ConFIRMpANEL->activeSelf()) CloseConfirmPanel();
 }
 
 void AdsManager::nullifyEvent() {
@@ -275,6 +306,7 @@ void AdsManager::nullifyEvent() {
 }
 
 void AdsManager::CloseConfirmPanel() {
+    if (OnAdCompleted.dropWaiting() > 0) Log::info("AdsManager: the offer was refused; its grant is dropped");
     setActive(ConFIRMpANEL, false, "ConFIRMpANEL");
     engine::Time::setTimeScale(1.0f);
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include "AdPkg/AdsType.h"
+#include "AdPkg/RewardGrants.h"
 
 #include "engine/ads/AppOpenAd.h"
 #include "engine/ads/BannerView.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
@@ -27,9 +27,9 @@ class Text;
 //   if (ads.isAdRewardedVideoAvailable()) ads.ShowRewardedAD(this, [this] { Grant(); });
 //   else if (ads.IsIntertitialAvaliable()) { ads.showadDirect(); Grant(); }
 //   else ads.MeesageInPanel();
-// A grant stays subscribed until the next earned reward of any offer (a refused offer's grant runs with
-// the next one), so hand over the component that owns the grant: a grant whose owner has been
-// destroyed in the meantime is skipped.
+// A grant belongs to its offer: it runs when the offer's rewarded ad earns its reward, and is dropped
+// when the offer is refused or fails (no ad to show, the ad closed before its end). Hand over the
+// component that owns the grant: a grant whose owner has been destroyed in the meantime is skipped.
 class AdsManager : public engine::Behaviour {
 public:
     static inline engine::Ref<AdsManager> instance;
@@ -61,8 +61,9 @@ public:
     std::shared_ptr<engine::ads::AppOpenAd> appOpenAd;
 
     bool isLowEndDevice = false; // under 1100 MB of memory: no app-open ads
-    // Grants of pending reward offers, in the order they were handed over.
-    engine::Event<> OnAdCompleted;
+    // Grants of pending reward offers, in the order they were handed over; emptied 1 s of game time
+    // after each earned reward as well.
+    RewardGrants OnAdCompleted;
     bool isRectBannerShowing = false;
     bool showAppOpen = false; // the remote flag: an app-open ad follows every closed interstitial
     bool isLeftBannerShowing = false;
@@ -76,12 +77,14 @@ public:
     // Rewarded offers.
     bool isAdRewardedVideoAvailable();
     // Subscribes the grant, opens the confirm panel and pauses (time scale 0); the panel's yes control
-    // shows the ad (ConFirmVideoAd).
+    // shows the ad (ConFirmVideoAd), its no control refuses the offer (CloseConfirmPanel). When the ad
+    // closes, a confirm panel that its grant left open is closed as well (time scale 1).
     void ShowRewardedAD(std::function<void()> adCallback);
     void ShowRewardedAD(engine::Component* owner, std::function<void()> adCallback);
     void ConFirmVideoAd();
     void CloseConfirmPanel();
-    // Subscribes the grant and shows the rewarded ad at once, without panel or pause.
+    // Subscribes the grant and shows the rewarded ad at once, without panel or pause; without an ad to
+    // show the offer fails at once (its grant is dropped).
     void ShowRewardedDirect(std::function<void()> adCallback);
     void ShowRewardedDirect(engine::Component* owner, std::function<void()> adCallback);
 
@@ -136,8 +139,10 @@ public:
 private:
     bool adsRemoved() const;
     void subscribe(engine::Component* owner, std::function<void()> adCallback);
-    void showRewarded();
-    void sentCallforReward();
+    void showRewarded(bool fromConfirmPanel);
+    void offerFailed(const char* why);
+    void sentCallforReward(int show);
+    void HandleRewardedClosed(int show, bool fromConfirmPanel);
     void RegisterEventHandlers(const std::shared_ptr<engine::ads::InterstitialAd>& ad);
     void HandleInterstitialClosed();
     void HandleAppOpenAdClosed();
@@ -146,4 +151,6 @@ private:
     engine::Sequence showInstAd();
     // Runs an SDK callback's work on the main thread, while this service still exists.
     static void onMainThread(engine::Ref<AdsManager> self, std::function<void(AdsManager&)> action);
+
+    int lastShow_ = 0; // numbers the rewarded shows, which their grants go with
 };

@@ -122,6 +122,7 @@ void DailyRewards::CheckRewards() {
 void DailyRewards::GiveRewardDon() {
     if (availableReward > 0) {
         const int day = availableReward;
+        Settings::Transaction claim; // the reward and the claimed day reach the store together
         onClaimPrize.raise(day);
         Log::info(" Reward [" + GetReward(day).describe() + "] Claimed!");
         Settings::setInt(LAST_REWARD, day);

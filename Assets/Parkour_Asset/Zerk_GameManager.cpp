@@ -157,6 +157,7 @@ void Zerk_GameManager::start() {
 // Revive and fail.
 
 void Zerk_GameManager::Revive() {
+    if (leaving_) return;
     engine::Time::setTimeScale(0.0f);
     engine::setActiveIfPresent(RevivePannel, true);
 }
@@ -205,6 +206,7 @@ void Zerk_GameManager::Waitfor3Second() {
 // Character change.
 
 void Zerk_GameManager::VideoChangeCharacter() {
+    if (leaving_) return;
     RewardOffer::run(this, [this] { ChangeCharacter(); });
 }
 
@@ -245,16 +247,18 @@ void Zerk_GameManager::ActiveAteBirds() {
 
 // The loading picture waits for the grant: shown before it, it would stay up when no ad comes.
 void Zerk_GameManager::YesMoveLeves() {
+    if (leaving_) return;
     RewardOffer::run(this, [this] { MoveLevel(); });
 }
 
 void Zerk_GameManager::MoveLevel() {
+    if (leaving_) return;
     AdCountdown::missionFailed = true;
     RewardOffer::showReward("Reward Granted ! Move Runner Levels");
     engine::setActiveIfPresent(AskMoveLevel, false);
     engine::setActiveIfPresent(FakeLoading_, true);
     if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
-    invoke("gg", kMoveDelay);
+    leaveAfter(kMoveDelay, &Zerk_GameManager::gg);
 }
 
 void Zerk_GameManager::gg() {
@@ -271,6 +275,7 @@ void Zerk_GameManager::NoMoveLevels() {
 // Pause and leaving.
 
 void Zerk_GameManager::PauseGame() {
+    if (leaving_) return;
     engine::Time::setTimeScale(0.0f);
     call_int();
     if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
@@ -285,22 +290,33 @@ void Zerk_GameManager::ResumeGame() {
     PlayButtonSound();
 }
 
-void Zerk_GameManager::leave(const char* loadOperation) {
+void Zerk_GameManager::leave(void (Zerk_GameManager::*load)()) {
+    if (leaving_) return;
     if (inRange(ran, Respawner_Player.size()) && Respawner_Player[static_cast<size_t>(ran)])
         engine::Object::destroy(Respawner_Player[static_cast<size_t>(ran)].get());
     engine::Time::setTimeScale(1.0f);
     PlayButtonSound();
     engine::setActiveIfPresent(PausePannel, false);
     engine::setActiveIfPresent(LoadingScreen, true);
-    invoke(loadOperation, LoadSceneTime);
+    leaveAfter(LoadSceneTime, load);
+}
+
+void Zerk_GameManager::leaveAfter(float seconds, void (Zerk_GameManager::*load)()) {
+    leaving_ = true;
+    startSequence(LeaveAfter(seconds, load));
+}
+
+engine::Sequence Zerk_GameManager::LeaveAfter(float seconds, void (Zerk_GameManager::*load)()) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+    (this->*load)();
 }
 
 void Zerk_GameManager::Restart() {
-    leave("LoadSceneCurrent");
+    leave(&Zerk_GameManager::LoadSceneCurrent);
 }
 
 void Zerk_GameManager::MainMenu() {
-    leave("LoadScenePrevious");
+    leave(&Zerk_GameManager::LoadScenePrevious);
 }
 
 void Zerk_GameManager::LoadSceneCurrent() {
@@ -314,8 +330,9 @@ void Zerk_GameManager::LoadScenePrevious() {
 }
 
 void Zerk_GameManager::YesWord() {
+    if (leaving_) return;
     engine::setActiveIfPresent(FakeLoading_, true);
-    invoke("YesMe", kReplayDelay);
+    leaveAfter(kReplayDelay, &Zerk_GameManager::YesMe);
 }
 
 void Zerk_GameManager::YesMe() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 
 #include <string>
 #include <vector>
@@ -91,9 +92,14 @@ public:
 private:
     // Keeps the entry at `keep` of a list of groups and destroys the others.
     static void keepOnly(const std::vector<engine::Ref<engine::Object>>& groups, int keep);
-    void leave(const char* loadOperation);
+    void leave(void (Zerk_GameManager::*load)());
+    // The scene goes `seconds` of real time from now, and nothing the player touches in the meantime
+    // (a pool's revive zone, pause, an offer) holds it: game time may stop under the loading picture.
+    void leaveAfter(float seconds, void (Zerk_GameManager::*load)());
+    engine::Sequence LeaveAfter(float seconds, void (Zerk_GameManager::*load)());
 
     int ran = 0;
     int alphaRan = 0;
+    bool leaving_ = false;
     engine::Ref<engine::Object> TemppOS; // the previous character during a change
 };

@@ -52,7 +52,7 @@ void AdUnlocks::removeAds() {
 }
 
 void AdUnlocks::unlockAllCharacters() {
-    for (int i = 0; i < kUnlockedCharacters; ++i)
+    for (int i = 0; i < kRosterCharacters; ++i)
         Settings::setString(StoredKeys::UnlockedPlayer(i), "Purchased");
 }
 

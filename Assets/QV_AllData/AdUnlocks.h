@@ -6,8 +6,9 @@ class AdUnlocks {
 public:
     enum class Unlock { RemoveAds, AllCharacters, AllLevels, Everything };
 
-    // Characters 0 to 5 are the ones the all-characters unlock opens.
-    static constexpr int kUnlockedCharacters = 6;
+    // The character roster (Templates/Characters.json, the character screen's entries): ids 0 to 8,
+    // every one of which the all-characters unlock opens.
+    static constexpr int kRosterCharacters = 9;
     // Stored "Level" after an unlock of all levels.
     static constexpr int kAllLevels = 50;
 
@@ -20,7 +21,7 @@ public:
 
     // "RemoveAds" := "true".
     static void removeAds();
-    // "UnlockedPlayer" + i := "Purchased" for i = 0 to 5.
+    // "UnlockedPlayer" + i := "Purchased" for every roster character i (0 to 8).
     static void unlockAllCharacters();
     // The profile's Mission := 50.
     static void unlockAllLevels();

@@ -273,6 +273,7 @@ void QV_Customize::buy(Kind kind) {
         engine::setActiveIfPresent(No_Cash, true);
         return;
     }
+    engine::Settings::Transaction purchase; // the price and the item reach the store together
     switch (kind) {
     case Kind::Color:
         if (item < 0 || item >= static_cast<int>(allColors.size())) return;
@@ -341,7 +342,10 @@ void QV_Customize::refreshLabels(Kind kind) {
     for (size_t i = 1; i < buttons.size(); ++i) {
         engine::Object* label = buttons[i] ? buttons[i]->child(0) : nullptr;
         engine::Text* text = label ? label->getComponent<engine::Text>() : nullptr;
-        if (text) text->text = bought(kind, h->playerID, static_cast<int>(i)) ? "Purchased" : "Price:100";
+        const bool owned = bought(kind, h->playerID, static_cast<int>(i));
+        if (text) text->text = owned ? "Purchased" : "Price:100";
+        // The price's coin goes with it.
+        if (engine::Object* coin = label ? label->findChild("Coin") : nullptr) coin->setActive(!owned);
     }
 }
 

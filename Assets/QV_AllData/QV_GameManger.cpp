@@ -172,6 +172,7 @@ void QV_GameManger::start() {
         isTimerEnabled = mission && mission->isTimeBased;
         show(Game_Elements.Timer, isTimerEnabled);
         MissionTime = mission ? static_cast<float>(mission->timeLimit()) : 0.0f;
+        if (isTimerEnabled) showTime(); // the whole time until the first tick
         recordReviveTrigger(false);
         engine::Time::setTimeScale(1.0f);
         engine::AudioListener::setPause(false);
@@ -221,9 +222,7 @@ void QV_GameManger::StartTimer() {
     invokeRepeating("GameTimer", 1.0f, 1.0f);
 }
 
-void QV_GameManger::GameTimer() {
-    if (TimerPaused || !isTimerEnabled || ended_) return;
-    if (MissionTime >= 0.0f) MissionTime -= 1.0f;
+void QV_GameManger::showTime() {
     const int whole = static_cast<int>(std::max(MissionTime, 0.0f));
     minutes_ = whole / 60;
     seconds_ = whole % 60;
@@ -231,6 +230,12 @@ void QV_GameManger::GameTimer() {
     std::snprintf(text, sizeof text, "%02d:%02d", minutes_, seconds_);
     time_ = text;
     if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = time_;
+}
+
+void QV_GameManger::GameTimer() {
+    if (TimerPaused || !isTimerEnabled || ended_) return;
+    if (MissionTime >= 0.0f) MissionTime -= 1.0f;
+    showTime();
     if (MissionTime > 0.0f && MissionTime <= kRedBelow) {
         if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
         return;
@@ -262,6 +267,7 @@ void QV_GameManger::lose() {
     if (ended_) return;
     ended_ = true;
     cancelInvoke("GameTimer");
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionLoseText, true);
     MissionLoseEvent.invoke();
     startSequence(failedDialogue());
@@ -283,14 +289,18 @@ void QV_GameManger::MissionAccomplishd() {
     ended_ = true;
     accomplished_ = true;
     cancelInvoke("GameTimer");
-    if (!runnerLevels()) {
-        SequentialObjectActivator::isActive = false;
-        checkMissionReward();
-        boolcomplete = true;
-    } else {
-        checkMissionReward();
+    {
+        Settings::Transaction reward; // the rewards and the next level reach the store together
+        if (!runnerLevels()) {
+            SequentialObjectActivator::isActive = false;
+            checkMissionReward();
+            boolcomplete = true;
+        } else {
+            checkMissionReward();
+        }
+        raiseProgress();
     }
-    raiseProgress();
+    show(Game_Elements.objectivePanel, false); // the end's banner takes its place
     show(Game_Elements.MissionAccomplishText, true);
     MissionAccomplishEvent.invoke();
     startSequence(completeDialogue());
@@ -350,6 +360,7 @@ void QV_GameManger::doubleTheReward() {
     if (!mission.isRewardBase) return;
     doubled_ = true;
     QV_HiddenData& profile = QV_HiddenData::instance;
+    Settings::Transaction reward;
     if (mission.coinReward >= 1) {
         const int extra = mission.coinReward;
         mission.coinReward = doubled(mission.coinReward);

@@ -102,6 +102,8 @@ public:
     static float StoreVolume(float value);
 
 private:
+    // The countdown as "mm:ss" on its label.
+    void showTime();
     int validMission(int index) const;
     void showOnlyCurrentMission();
     void checkMissionReward();

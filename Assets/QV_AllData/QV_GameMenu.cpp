@@ -333,6 +333,7 @@ void QV_GameMenu::offer(Unlock unlock) {
         return;
     }
     // Complete already: the unlock is applied again, without an ad.
+    Settings::Transaction unlocks;
     switch (unlock) {
     case Unlock::RemoveAds:
         AdUnlocks::removeAds();
@@ -365,6 +366,7 @@ void QV_GameMenu::CheckAll() {
 }
 
 void QV_GameMenu::grant(Unlock unlock, QV_GameMenu* menu) {
+    Settings::Transaction reward; // the counter and its unlock reach the store together
     const int n = AdUnlocks::addOne(unlock);
     RewardOffer::showReward(kCounterRewardText);
     if (n < AdUnlocks::threshold(unlock)) return;

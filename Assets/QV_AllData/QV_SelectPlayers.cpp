@@ -59,7 +59,7 @@ void QV_SelectPlayers::storeChoice() {
 void QV_SelectPlayers::UnLockAllPlayer() {
     if (AdUnlocks::complete(Unlock::AllCharacters)) {
         AdUnlocks::unlockAllCharacters();
-        InitialPlayerInformation();
+        unlockAllPlayers(); // this screen's entries too, whatever their ids
         return;
     }
     RewardOffer::run([screen = engine::Ref<QV_SelectPlayers>(this)] { grantUnlockAll(screen); });
@@ -75,6 +75,7 @@ void QV_SelectPlayers::grantUnlockAll(const engine::Ref<QV_SelectPlayers>& scree
     AdUnlocks::unlockAllCharacters();
     if (!screen) return;
     engine::setActiveIfPresent(screen->InAppPlAYER, false);
-    // The shown entry may be one of those just unlocked: show it so, rather than offer it for sale.
-    screen->InitialPlayerInformation();
+    // This screen's entries too, whatever their ids; the shown one shows unlocked at once rather than
+    // offered for sale.
+    screen->unlockAllPlayers();
 }

@@ -91,6 +91,7 @@ void QV_StoreData::unlockAllLevels() {
 
 void QV_StoreData::unlockEverything() {
     if (!AdUnlocks::complete(Unlock::Everything)) return;
+    Settings::Transaction unlocks;
     AdUnlocks::unlockAllLevels();
     AdUnlocks::removeAds();
     AdUnlocks::completeOtherCounters();

@@ -27,6 +27,7 @@ using engine::Settings;
 namespace {
 constexpr const char* kPurchased = "Purchased";
 constexpr const char* kVideoRewardText = "Reward Granted ! Purchase Complete";
+constexpr const char* kVideoPrice = "1 AD"; // the price shown for an entry unlocked by a rewarded video
 // Share of the way to its stat a bar covers each frame at 60 frames a second.
 constexpr float kBarEase = 0.3f;
 // Share of the way home the camera covers each frame at 60 frames a second.
@@ -180,7 +181,14 @@ void RosterScreen::InitialPlayerInformation() {
         show(ui.buywithGems, false);
         show(ui.PurchaseThoughVideoAd, p->UnlockThroughWatchVideo);
     }
-    if (ui.playerPrice) ui.playerPrice->text = std::to_string(p->CoinsPrice);
+    // A video entry costs a watched ad, not the coins of its (unused) price.
+    const bool byVideo = !p->UnlockThroughCoins && !p->UnlockThroughGems && p->UnlockThroughWatchVideo;
+    if (ui.playerPrice) ui.playerPrice->text = byVideo ? kVideoPrice : std::to_string(p->CoinsPrice);
+    if (ui.priceIcon) { // the currency of the buy button shown, coins before gems
+        const bool coins = p->UnlockThroughCoins, gems = !coins && p->UnlockThroughGems;
+        ui.priceIcon->sprite = coins ? "coin" : "gem";
+        ui.priceIcon->object().setActive(coins || gems);
+    }
 
     checkPlayerPurchasing();
 
@@ -229,6 +237,7 @@ void RosterScreen::buyPlayer() {
         return;
     }
     QV_HiddenData& profile = QV_HiddenData::instance;
+    Settings::Transaction purchase; // the price and the entry reach the store together
     if (p->UnlockThroughCoins) {
         if (profile.Coins() >= p->CoinsPrice) {
             profile.addCoins(-p->CoinsPrice);
@@ -291,6 +300,7 @@ void RosterScreen::grantVideo(const engine::Ref<RosterScreen>& screen, int index
 }
 
 void RosterScreen::unlockAllPlayers() {
+    Settings::Transaction unlocks;
     for (const PlayerAttributes& p : Players)
         Settings::setString(unlockKey(p.playerID), kPurchased);
     InitialPlayerInformation();

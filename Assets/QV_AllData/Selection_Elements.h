@@ -23,6 +23,7 @@ struct Selection_Elements {
     engine::Ref<engine::Button> buywithGems;           // with gems
     engine::Ref<engine::Button> PurchaseThoughVideoAd; // by a rewarded video
     engine::Ref<engine::Text> playerPrice;
+    engine::Ref<engine::Image> priceIcon; // the price's currency: "coin" or "gem", hidden for a video's
     engine::Ref<engine::Object> priceObject;
     engine::Ref<engine::Image> unlockAllPlayersBtn; // the lock picture, with its first child
     engine::Ref<engine::Object> customizedButton;
@@ -40,6 +41,7 @@ struct Selection_Elements {
         f("buywithGems", buywithGems);
         f("PurchaseThoughVideoAd", PurchaseThoughVideoAd);
         f("playerPrice", playerPrice);
+        f("priceIcon", priceIcon);
         f("priceObject", priceObject);
         f("unlockAllPlayersBtn", unlockAllPlayersBtn);
         f("customizedButton", customizedButton);

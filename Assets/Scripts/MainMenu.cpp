@@ -184,6 +184,7 @@ void MainMenu::Unlock() {
     ChangeAnimator* e = entry(m);
     const int price = e ? e->costToUnlock : 0;
     if (e && Settings::getInt(StoredKeys::Gold, 0) >= price) {
+        Settings::Transaction purchase; // the character and its gold reach the store together
         Settings::setString(keyOf(m), "True");
         e->UnlockThisCharacter();
         RemoveGold(price);

@@ -78,6 +78,7 @@ void UIManager::start() {
     }
     goldAtStart = engine::Settings::getInt(StoredKeys::Gold, 0);
     if (coinInfo) coinInfo->text = std::to_string(goldAtStart);
+    showLevel(); // the start screen already says which level this is
     UImanagerAnimator = getComponent<engine::Animator>();
     if (UImanagerAnimator) UImanagerAnimator->setTrigger("In");
 }
@@ -100,9 +101,13 @@ void UIManager::showWindow(const engine::Ref<engine::Object>& window) {
     setTrigger(window, "In");
 }
 
+void UIManager::showLevel() {
+    if (levelInfo) levelInfo->text = std::to_string(levelShown());
+}
+
 void UIManager::StartGamePressed() {
     engine::setActiveIfPresent(handUI, false);
-    if (levelInfo) levelInfo->text = std::to_string(levelShown());
+    showLevel();
     if (UImanagerAnimator) UImanagerAnimator->setTrigger("Out");
     engine::setActiveIfPresent(gameStartButton, false);
     if (GameManager::Instance) GameManager::Instance->StartGame();

@@ -73,6 +73,8 @@ public:
     static int levelShown();
 
 private:
+    // The level number of the course, from the stored progression.
+    void showLevel();
     engine::Sequence LoadLevelAsync(int buildIndex);
     void showWindow(const engine::Ref<engine::Object>& window);
     std::shared_ptr<engine::AsyncLoad> loading_;

@@ -34,6 +34,7 @@ Object* canvas(const char* name, int order) {
     root->layer = 5;
     auto* c = root->addComponent<Canvas>();
     c->sortingOrder = order;
+    c->showsAds = true;
     root->addComponent<RectTransform>();
     return root;
 }
@@ -53,10 +54,10 @@ const char* formatName(AdFormat f) {
 }
 } // namespace
 
-void AdPresenter::beginFrame() {
+void AdPresenter::beginFrame(double realDelta) {
     // What the services' workers owe by now reaches the main-thread queue before it runs.
     CallbackWorker::advance(Time::realtimeSinceStartup());
-    AdDisplay::advance(Time::unscaledDeltaTime());
+    AdDisplay::advance(realDelta);
     syncOverlay();
     syncBanners();
 }

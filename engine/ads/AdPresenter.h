@@ -16,7 +16,8 @@ namespace engine::ads {
 // control "AdOverlay/Close" once it is available; loaded banners in their corners ("AdBanners").
 class AdPresenter {
 public:
-    void beginFrame();
+    // Advances the shown ad by the frame's real time (it goes on while the game is held behind it).
+    void beginFrame(double realDelta);
 
     static constexpr int kSortingOrder = 30000;
 

@@ -63,6 +63,10 @@ CallbackWorker::~CallbackWorker() {
         clock_.workers.erase(std::remove(clock_.workers.begin(), clock_.workers.end(), this),
                              clock_.workers.end());
     }
+    stop();
+}
+
+void CallbackWorker::stop() {
     decltype(queue_) dropped; // released outside the lock, in case what they hold posts again
     {
         std::lock_guard lock(mutex_);
@@ -70,14 +74,29 @@ CallbackWorker::~CallbackWorker() {
         dropped.swap(queue_);
     }
     wake_.notify_all();
-    thread_.join();
+    idle_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void CallbackWorker::stopAll(ServiceClock& clock) {
+    std::vector<CallbackWorker*> workers;
+    {
+        std::lock_guard lock(clock.workersMutex);
+        workers = clock.workers;
+    }
+    for (CallbackWorker* w : workers)
+        w->stop();
 }
 
 void CallbackWorker::post(double delaySeconds, std::function<void()> callback) {
     const double due = now() + (delaySeconds > 0 ? delaySeconds : 0);
+    std::function<void()> dropped; // released outside the lock
     {
         std::lock_guard lock(mutex_);
-        queue_.emplace(std::pair(due, nextSequence_++), std::move(callback));
+        if (stopping_)
+            dropped = std::move(callback);
+        else
+            queue_.emplace(std::pair(due, nextSequence_++), std::move(callback));
     }
     wake_.notify_all();
 }

@@ -24,11 +24,18 @@ class CallbackWorker {
 public:
     // A worker of the current engine's service clock.
     explicit CallbackWorker(std::string name);
-    ~CallbackWorker(); // drops what is still pending and joins the thread
+    ~CallbackWorker(); // stop()s
     CallbackWorker(const CallbackWorker&) = delete;
     CallbackWorker& operator=(const CallbackWorker&) = delete;
 
+    // Runs the callback on the worker after the delay; once the worker has stopped, it is dropped.
     void post(double delaySeconds, std::function<void()> callback);
+    // Drops what is still pending, waits for a callback that is running and joins the thread; nothing
+    // posted later runs.
+    void stop();
+    // Stops every worker of an engine's clock: the engine does it before it tears down anything their
+    // callbacks may reach.
+    static void stopAll(ServiceClock& clock);
 
     // Switches every worker of the current engine to the run's clock (true) or back to the wall clock.
     static void driveClock(bool driven);

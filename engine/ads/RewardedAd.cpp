@@ -9,8 +9,10 @@ void RewardedAd::load(const std::string& unitId, LoadCallback done) {
 }
 
 void RewardedAd::show(std::function<void()> onUserEarnedReward) {
-    if (std::string why = present(std::move(onUserEarnedReward)); !why.empty())
+    if (std::string why = present(std::move(onUserEarnedReward)); !why.empty()) {
         Log::warning("ads: rewarded ad \"" + unitId() + "\" cannot be shown: " + why);
+        failToShow(why);
+    }
 }
 
 } // namespace engine::ads

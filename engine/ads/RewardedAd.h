@@ -16,8 +16,13 @@ public:
     // True until the ad has been shown.
     bool canShowAd() const { return canShow(); }
     // Shows the ad over the game; onUserEarnedReward runs once on the worker thread when the user has
-    // watched it to the end, never when it is closed early. Logs a warning when it cannot be shown.
+    // watched it to the end, never when it is closed early. When it cannot be shown (already shown, or
+    // another full-screen ad is on screen) it logs a warning and raises the failed-to-show event.
     void show(std::function<void()> onUserEarnedReward);
+
+    // Raised on the worker thread when the ad is closed, after the reward if it earned one.
+    using FullScreenAd::setClosedHandler;
+    using FullScreenAd::setFailedToShowHandler;
 
 private:
     friend class FullScreenAd;

@@ -1,6 +1,8 @@
 #include "engine/app/Engine.h"
 
+#include "engine/ads/AdDisplay.h"
 #include "engine/ads/AdsSdk.h"
+#include "engine/ads/CallbackWorker.h"
 #include "engine/ads/ServiceClock.h"
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/anim/AnimationSystem.h"
@@ -99,12 +101,16 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 Engine::~Engine() {
-    // Every object goes first, while every system it may call on the way out is still there.
+    // The outside services' workers stop first: a callback running on one reaches the systems through
+    // the current engine, so none may go while it runs.
+    ads::CallbackWorker::stopAll(*serviceClock_);
+    // Then every object, while every system it may call on the way out is still there: those of a
+    // scene loaded but not yet activated too.
+    scenes_->abandonLoads();
     world_->clear();
     world_->onSceneUnloading = nullptr;
     scenes_->loaded.remove(navigation_.get(), &Navigation::sceneLoaded);
-    // Then the systems in reverse order: the services' workers are joined before anything their
-    // callbacks reach goes away.
+    // Then the systems in reverse order.
     drop(systems_, analytics_);
     drop(systems_, ads_);
     drop(systems_, serviceClock_);
@@ -135,17 +141,14 @@ Engine::~Engine() {
 }
 
 void Engine::setApplicationPaused(bool paused) {
-    if (paused == paused_) return;
     paused_ = paused;
-    pauseToDeliver_ = true;
 }
 
 void Engine::deliverApplicationPause() {
-    if (!pauseToDeliver_) return;
-    pauseToDeliver_ = false;
-    if (paused_ == pauseDelivered_) return; // paused and back within one frame
-    pauseDelivered_ = paused_;
-    world_->runApplicationPause(paused_);
+    const bool paused = paused_ || held_;
+    if (paused == pauseDelivered_) return; // also when paused and back within one frame
+    pauseDelivered_ = paused;
+    world_->runApplicationPause(paused);
 }
 
 void Engine::physicsSteps() {
@@ -167,32 +170,38 @@ void Engine::physicsSteps() {
 }
 
 void Engine::frame(double realDelta) {
+    // A full-screen ad that was on screen when the frame began holds the game for the whole frame, as
+    // a phone sends the game to the background behind it: only the ad, the input that reaches its
+    // close control and the actions handed to the main thread go on, and the game hears of the pause.
+    held_ = ads::AdDisplay::current().has_value();
     world_->setInFrame(true);
-    Time::beginFrame(realDelta);
+    Time::beginFrame(realDelta, held_);
     // 1. Input; what the outside services owe by now (and the ad on screen); touches to widgets;
     //    actions handed to the main thread.
-    inputSystem_->beginFrame();
-    ads_->presenter.beginFrame();
+    inputSystem_->beginFrame(static_cast<float>(realDelta));
+    ads_->presenter.beginFrame(realDelta);
     ui_->beginFrame();
     MainThread::runPending();
     deliverApplicationPause();
-    world_->runStarts();
-    // 2. Physics steps of game time.
-    physicsSteps();
-    // 3. Frame entry points, start first for the new ones.
-    world_->runFrame();
-    // 4. Timed sequences, calls by operation name, tweens.
-    world_->scheduler().resumeSequences();
-    world_->scheduler().runDueInvokes();
-    tweens_->update(Time::deltaTime());
-    // 5. After-frame entry points; animation with inverse kinematics; camera rigs.
-    world_->runAfterFrame();
-    animation_->evaluate(Time::deltaTime());
-    cameraRigs_->update(Time::deltaTime());
-    // 6. Drawing; destroyed objects removed; a pending scene load advances.
+    if (!held_) {
+        world_->runStarts();
+        // 2. Physics steps of game time.
+        physicsSteps();
+        // 3. Frame entry points, start first for the new ones.
+        world_->runFrame();
+        // 4. Timed sequences, calls by operation name, tweens.
+        world_->scheduler().resumeSequences();
+        world_->scheduler().runDueInvokes();
+        tweens_->update(Time::deltaTime());
+        // 5. After-frame entry points; animation with inverse kinematics; camera rigs.
+        world_->runAfterFrame();
+        animation_->evaluate(Time::deltaTime());
+        cameraRigs_->update(Time::deltaTime());
+    }
+    // 6. Drawing; destroyed objects removed; a pending scene load advances (not while held).
     if (presentation_) presentation_->draw();
     world_->flushDestroyed();
-    scenes_->endOfFrame();
+    if (!held_) scenes_->endOfFrame();
     world_->setInFrame(false);
 }
 

@@ -80,6 +80,7 @@ public:
     const EngineOptions& options() const { return options_; }
 
     // One frame of the given real duration, in the engine's frame order:
+    // While a full-screen ad is on screen only step 1 and the drawing run (see held()).
     // 1. input; what the outside services owe by now; touches to widgets; the main-thread queue;
     // 2. physics steps of game time: behaviours' physics step, simulation, contacts;
     // 3. frame entry points (start first for the new ones);
@@ -93,9 +94,13 @@ public:
     Presentation* presentation() const { return presentation_; }
 
     // The application went to the background (window hidden, minimised or out of focus) or came back.
-    // Behaviours hear of it, once per change, at the start of the next frame.
+    // Behaviours hear of it, once per change, at the start of the next frame; so they do when a
+    // full-screen ad holds the game and when it lets go.
     void setApplicationPaused(bool paused);
-    bool applicationPaused() const { return paused_; }
+    bool applicationPaused() const { return paused_ || held_; }
+    // A full-screen ad covers the game: this frame moves nothing of the game (no game or unscaled
+    // time, physics, entry points, sequences, delayed calls, tweens, animation or scene loads).
+    bool held() const { return held_; }
 
     LogBook& log() { return *log_; }
     HandleTable& handles() { return *handles_; }
@@ -132,7 +137,7 @@ private:
     Presentation* presentation_ = nullptr;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
-    bool pauseToDeliver_ = false;
+    bool held_ = false;
     bool pauseDelivered_ = false;
 
     // The systems, in their declared order: created top to bottom, destroyed bottom to top.

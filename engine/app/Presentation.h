@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/ui/UiElement.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +25,11 @@ public:
     // Saves the last kept picture; with none kept yet, draws the world as it stands first.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual void close() = 0;
+    // The interface elements of the last frame drawn (none before the first, or with nothing drawn).
+    virtual const std::vector<UiElement>& drawnInterface() const {
+        static const std::vector<UiElement> none;
+        return none;
+    }
 
     // The factory the presentation layer installs (null: none in this build).
     static Presentation* (*factory)();

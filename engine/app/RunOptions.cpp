@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 constexpr double kMaxSeconds = 1e6; // keeps the frame count of a run well inside a long
 constexpr double kMaxFrames = 1e9;
+constexpr double kMinDt = 1e-4; // 10000 frames a second
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -29,8 +30,8 @@ bool toLong(const std::string& s, long& out) {
 const char* RunOptions::usage() {
     return "usage: parkour [--headless] [--build NAME] [--scene NAME] [--frames N | --seconds S] [--dt S]\n"
            "               [--data-dir DIR]\n"
-           "               [--seed N] [--screenshot FILE] [--print-state] [--watch PATH]... [--script FILE]\n"
-           "               [--size WxH] [--debug-physics]\n";
+           "               [--seed N] [--screenshot FILE] [--print-state] [--ui] [--watch PATH]...\n"
+           "               [--script FILE] [--size WxH] [--debug-physics]\n";
 }
 
 bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -49,6 +50,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
             o.headless = true;
         } else if (a == "--print-state") {
             o.printState = true;
+        } else if (a == "--ui") {
+            o.ui = true;
         } else if (a == "--debug-physics") {
             o.debugPhysics = true;
         } else if (a == "--help" || a == "-h") {
@@ -60,8 +63,8 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return false;
-            if (!toLong(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+            if (!toLong(v, n) || n < 0 || n > kMaxFrames) {
+                error = "--frames needs a whole number of frames from 0 to 1000000000, not \"" + v + "\"";
                 return false;
             }
             o.frames = n;
@@ -76,8 +79,9 @@ bool RunOptions::parse(const std::vector<std::string>& args, RunOptions& o, std:
         } else if (a == "--dt") {
             double s = 0;
             if (!value(v)) return false;
-            if (!toDouble(v, s) || s <= 0 || s > 1) {
-                error = "--dt needs a frame time above 0 and at most 1 s, not \"" + v + "\"";
+            if (!toDouble(v, s) || s < kMinDt || s > 1) {
+                error =
+                    "--dt needs a frame time from 0.0001 s (10000 frames a second) to 1 s, not \"" + v + "\"";
                 return false;
             }
             o.dt = s;

@@ -20,6 +20,7 @@ struct RunOptions {
     bool printState = false;
     std::string script;
     std::vector<std::string> watch; // object paths whose state --print-state adds
+    bool ui = false;                // --print-state adds the interface elements of the last frame
     int width = 1280;
     int height = 720;
     bool debugPhysics = false; // the physics' debug picture from the start (F3 switches it)

@@ -8,6 +8,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -111,7 +112,22 @@ struct PresentationLink {
 
 } // namespace
 
-nlohmann::json Runner::state(const std::vector<std::string>& watch) {
+nlohmann::json Runner::uiJson(const UiElement& e) {
+    // Whole pixels, with the far edges rounded as they lie, so that touching rects stay touching.
+    const float x0 = std::round(e.rect.x), y0 = std::round(e.rect.y);
+    const float x1 = std::round(e.rect.x + e.rect.width), y1 = std::round(e.rect.y + e.rect.height);
+    nlohmann::json j{
+        {"path", e.path},
+        {"rect",
+         {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)}}};
+    if (e.text) j["text"] = *e.text;
+    if (e.ad) j["ad"] = true;
+    if (e.opaque) j["opaque"] = true;
+    if (e.cut) j["cut"] = true;
+    return j;
+}
+
+nlohmann::json Runner::state(const std::vector<std::string>& watch, const std::vector<UiElement>* ui) {
     nlohmann::json s;
     Scene& scene = SceneManager::activeScene();
     s["scene"] = scene.name();
@@ -126,6 +142,12 @@ nlohmann::json Runner::state(const std::vector<std::string>& watch) {
         for (const std::string& path : watch)
             objects[path] = watched(path);
         s["objects"] = std::move(objects);
+    }
+    if (ui) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const UiElement& e : *ui)
+            list.push_back(uiJson(e));
+        s["ui"] = std::move(list);
     }
     return s;
 }
@@ -154,6 +176,12 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     ScriptPlayer script;
     if (!o.script.empty() && !script.load(o.script, error)) {
         err << "parkour: " << error << "\n";
+        return 2;
+    }
+    // The last frame's picture goes to a regular file or a new path: refused now rather than after the run.
+    if (const std::string kind = o.screenshot.empty() ? std::string() : RegularFile::notRegular(o.screenshot);
+        !kind.empty()) {
+        err << "parkour: --screenshot " << o.screenshot << " is " << kind << ", not a regular file\n";
         return 2;
     }
 
@@ -209,6 +237,8 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (o.frames) limit = *o.frames;
     if (o.seconds) limit = static_cast<long>(std::ceil(*o.seconds / o.dt - 1e-9));
     const bool finalPicture = presentation && !o.screenshot.empty();
+    // The readout of the interface is of the last frame, which a headless run must draw then.
+    const bool drawLast = finalPicture || (presentation && o.ui && o.printState);
 
     int status = 0;
     auto last = std::chrono::steady_clock::now();
@@ -232,8 +262,8 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         // may be the run's last and the run ends with one (a window can close at any frame).
         if (presentation) {
             const bool lastFrame = limit >= 0 && frame + 1 == limit;
-            if (script.picturesBy(Time::realtimeSinceStartup() + dt, finalPicture) ||
-                (finalPicture && (lastFrame || !o.headless)))
+            if (script.picturesBy(Time::realtimeSinceStartup() + dt, drawLast) ||
+                (drawLast && (lastFrame || !o.headless)))
                 presentation->keepNextFrame();
         }
         engine.frame(dt);
@@ -251,8 +281,12 @@ int Runner::run(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "parkour: " << error << "\n";
         status = 2;
     }
-    if (o.printState)
-        out << state(o.watch).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    if (o.printState) {
+        static const std::vector<UiElement> nothingDrawn;
+        const std::vector<UiElement>* ui = nullptr;
+        if (o.ui) ui = presentation ? &presentation->drawnInterface() : &nothingDrawn;
+        out << state(o.watch, ui).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    }
     return status;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/RunOptions.h"
+#include "engine/ui/UiElement.h"
 
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
@@ -18,8 +19,13 @@ public:
     static int run(const RunOptions& options, std::ostream& out, std::ostream& err);
 
     // {"scene", "buildIndex", "frame", "gameTime", "realTime", "timeScale", "settings"}, and
-    // "objects" with the state of each watched path (null for a missing object).
-    static nlohmann::json state(const std::vector<std::string>& watch = {});
+    // "objects" with the state of each watched path (null for a missing object), and "ui" with the
+    // given interface elements when there are any to give.
+    static nlohmann::json state(const std::vector<std::string>& watch = {},
+                                const std::vector<UiElement>* ui = nullptr);
+    // An element of the "ui" list: {"path", "rect": [x, y, w, h] in whole pixels, "text" for texts, and
+    // "ad", "opaque", "cut" when true}.
+    static nlohmann::json uiJson(const UiElement& element);
 };
 
 } // namespace engine

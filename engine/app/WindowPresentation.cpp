@@ -6,13 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <stb_image_write.h>
 #include <stdexcept>
 #include <thread>
 
@@ -162,14 +162,11 @@ bool WindowPresentation::screenshot(const std::string& file, std::string& error)
         keepNext_ = true;
         if (!drawFrame(error)) return false;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(keptSize_.x) * static_cast<size_t>(keptSize_.y) * 3);
-    for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
-        std::copy_n(&kept_[i * 4], 3, &rgb[i * 3]);
-    if (!stbi_write_png(file.c_str(), keptSize_.x, keptSize_.y, 3, rgb.data(), keptSize_.x * 3)) {
-        error = "cannot write the screenshot \"" + file + "\"";
-        return false;
-    }
-    return true;
+    return PngFile::write(file, kept_, keptSize_.x, keptSize_.y, error);
+}
+
+const std::vector<UiElement>& WindowPresentation::drawnInterface() const {
+    return ui_ ? ui_->drawn() : Presentation::drawnInterface();
 }
 
 void WindowPresentation::close() {

@@ -39,6 +39,7 @@ public:
     void keepNextFrame() override { keepNext_ = true; }
     bool screenshot(const std::string& file, std::string& error) override;
     void close() override;
+    const std::vector<UiElement>& drawnInterface() const override;
 
     // Draws the world as it stands (3D objects, then the user interface) without showing it (keeping its
     // picture if keepNextFrame() asked), making the offscreen surface of a headless run first; false with

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -13,11 +14,19 @@ namespace engine {
 class Component;
 class Object;
 
+// How many components of some kinds one scene load may build: `what` names the kinds together
+// ("rigid bodies"), each kind counting toward it.
+struct ComponentLimit {
+    const char* what;
+    int most;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type;
     std::function<Component*(Object&)> add;
     std::function<bool(const Component&)> isInstance;
+    std::optional<ComponentLimit> limit;
 };
 
 // Maps component type names, as scene files write them, to their classes.
@@ -32,10 +41,10 @@ public:
 };
 
 template <class T> struct RegisterComponent {
-    explicit RegisterComponent(const char* name) {
+    explicit RegisterComponent(const char* name, std::optional<ComponentLimit> limit = std::nullopt) {
         ComponentRegistry::add(ComponentType{
             name, std::type_index(typeid(T)), [](Object& o) -> Component* { return o.addComponent<T>(); },
-            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }});
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, limit});
     }
 };
 
@@ -43,3 +52,6 @@ template <class T> struct RegisterComponent {
 
 // Registers a component class under its own name, for scene files: place once in its .cpp file.
 #define ENGINE_COMPONENT(T) static const ::engine::RegisterComponent<T> engineRegister_##T(#T)
+// The same for a kind of which one scene load may build only so many (see ComponentLimit).
+#define ENGINE_COMPONENT_LIMITED(T, what, most)                                                              \
+    static const ::engine::RegisterComponent<T> engineRegister_##T(#T, ::engine::ComponentLimit{what, most})

@@ -155,6 +155,7 @@ void read(Fields& f, const json& j, glm::quat& v) {
     } else if (j.is_array() && j.size() == 4) {
         glm::vec4 q;
         read(f, j, q);
+        if (!(glm::length(q) > 1e-6f)) f.fail("a rotation quaternion cannot be all zeros");
         v = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
     } else {
         f.fail("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], found " + j.dump());

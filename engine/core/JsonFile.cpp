@@ -7,24 +7,47 @@
 namespace engine {
 
 namespace {
-struct TooDeep {};
+
+// How deep the objects and lists of `text` nest, up to `most` + 1, skipping strings (and comments when
+// they are allowed). Text that is not JSON may be miscounted: the parser then refuses it anyway.
+int nesting(const std::string& text, bool comments, int most) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (comments && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (comments && c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (c == '{' || c == '[') {
+            if (++depth > most) return depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return depth;
+}
+
 } // namespace
 
 bool JsonFile::parse(const std::string& text, nlohmann::json& out, std::string& error, bool comments) {
     using nlohmann::json;
-    // The parser itself keeps no recursion; the callback stops it at the first object or list that
-    // would open one level too deep.
-    const json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        out = json::parse(text, limit, true, comments);
-        return true;
-    } catch (const TooDeep&) {
+    // The parser itself keeps no recursion, but what walks the document later may: a file nested too
+    // deep is refused before it is parsed. (Counted here rather than by a parser callback, which
+    // makes parsing quadratic in the length of a list.)
+    if (nesting(text, comments, kMaxDepth) > kMaxDepth) {
         error = "objects and lists nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        out = nullptr;
+        return false;
+    }
+    try {
+        out = json::parse(text, nullptr, true, comments);
+        return true;
     } catch (const json::exception& e) {
         error = e.what();
     }

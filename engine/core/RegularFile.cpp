@@ -35,6 +35,25 @@ int openRegular(const std::filesystem::path& file, int flags, std::string& error
     return fd;
 }
 
+// Writes all of `text` and closes the descriptor, however it ends.
+bool writeAll(int fd, std::string_view text, std::string& error) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n >= 0) {
+            text.remove_prefix(static_cast<size_t>(n));
+        } else if (errno != EINTR) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RegularFile::read(const std::filesystem::path& file, std::string& text, std::string& error) {
@@ -60,22 +79,19 @@ bool RegularFile::read(const std::filesystem::path& file, std::string& text, std
 
 bool RegularFile::append(const std::filesystem::path& file, std::string_view text, std::string& error) {
     const int fd = openRegular(file, O_WRONLY | O_APPEND | O_CREAT, error);
+    return fd >= 0 && writeAll(fd, text, error);
+}
+
+bool RegularFile::write(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    // Emptied only once it is known to be a regular file.
+    const int fd = openRegular(file, O_WRONLY | O_CREAT, error);
     if (fd < 0) return false;
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n >= 0) {
-            text.remove_prefix(static_cast<size_t>(n));
-        } else if (errno != EINTR) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-    }
-    if (::close(fd) != 0) {
+    if (::ftruncate(fd, 0) != 0) {
         error = std::strerror(errno);
+        ::close(fd);
         return false;
     }
-    return true;
+    return writeAll(fd, bytes, error);
 }
 
 std::string RegularFile::notRegular(const std::filesystem::path& file) {

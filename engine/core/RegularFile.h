@@ -13,6 +13,9 @@ public:
     static bool read(const std::filesystem::path& file, std::string& text, std::string& error);
     // Appends `text`, creating the file when it is missing.
     static bool append(const std::filesystem::path& file, std::string_view text, std::string& error);
+    // Replaces the file's contents with `bytes`, creating it when it is missing; a write that fails (a
+    // full disk) is reported.
+    static bool write(const std::filesystem::path& file, std::string_view bytes, std::string& error);
     // "" when nothing or a regular file is at `file`, else what is there ("a named pipe", ...).
     static std::string notRegular(const std::filesystem::path& file);
 };

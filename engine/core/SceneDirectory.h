@@ -28,11 +28,22 @@ public:
     std::vector<std::string> failures;                                // loads that failed during the run
     std::map<std::string, std::shared_ptr<const Template>> templates; // by path
     std::vector<std::string> placing; // the template files being placed, innermost last
+    // What the load under way has built, across the templates it places: objects nested at this
+    // moment, objects so far and the components of each limited kind.
+    struct Building {
+        int depth = 0;
+        int objects = 0;
+        std::map<std::string, int> counted;
+    };
+    Building building;
 
     void fail(const std::string& why);
     // At the end of a frame: a load asked for during the frame happens; asynchronous loads advance.
     void endOfFrame();
     void sceneUnloading(Scene& scene);
+    // Gives up every load under way, so that a scene built and held back is torn down while the world
+    // its objects reach for still stands (a run may end during a load).
+    void abandonLoads();
 };
 
 } // namespace engine

@@ -7,11 +7,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneDirectory.h"
+#include "engine/core/SceneLimits.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Systems.h"
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -19,6 +21,8 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+// How many placements from the scene down an error inside a chain of templates names.
+constexpr size_t kNamedPlacements = 8;
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "overrides"};
 const char* const kOverrideKeys[] = {"path",     "tag",   "layer",      "active",  "position",
@@ -115,6 +119,49 @@ void applyOverrides(json& tree, const json& overrides, const std::string& templa
     }
 }
 
+// A field whose value was read but is out of bounds.
+[[noreturn]] void failKey(LoadContext& ctx, const char* key, const std::string& what) {
+    ctx.fieldPath.emplace_back(key);
+    ctx.fail(what);
+}
+
+bool within(const glm::vec3& v, float bound) {
+    return std::abs(v.x) <= bound && std::abs(v.y) <= bound && std::abs(v.z) <= bound;
+}
+
+// Every object of a freshly built tree lies within the scene's bounds once its parents' placement
+// is applied (each field may be in bounds while a chain of them is not).
+void checkPlacement(Object& root, LoadContext& ctx) {
+    std::vector<std::pair<Object*, glm::mat4>> stack{{&root, glm::mat4(1.0f)}};
+    while (!stack.empty()) {
+        auto [o, parent] = stack.back();
+        stack.pop_back();
+        const glm::mat4 m = parent * o->transform().localMatrix();
+        const float scale = std::max(
+            {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        const char* key = !within(glm::vec3(m[3]), SceneLimits::kMaxUnits) ? "position"
+                          : !(scale <= SceneLimits::kMaxUnits)             ? "scale"
+                                                                           : nullptr;
+        if (key) {
+            ctx.objectPath = o->path();
+            failKey(ctx, key,
+                    std::string("with its parents' placement the object lies beyond ") +
+                        SceneLimits::text(SceneLimits::kMaxUnits) + " units");
+        }
+        for (size_t i = 0; i < o->childCount(); ++i)
+            stack.emplace_back(o->child(i), m);
+    }
+}
+
+// What one load has built so far, across the templates it places.
+struct Tally {
+    SceneDirectory::Building& b;
+    bool outermost;
+    explicit Tally(SceneDirectory::Building& building) : b(building), outermost(building.depth == 0) {
+        if (outermost) b = {};
+    }
+};
+
 Object* resolveIn(Object* root, std::string_view path) {
     if (!root) return nullptr;
     const size_t slash = path.find('/');
@@ -156,9 +203,12 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const json& doc, const std::strin
         return nullptr;
     };
     const json& objects = doc["objects"];
+    const Tally tally(Systems::get<SceneDirectory>().building);
     for (size_t i = 0; i < objects.size(); ++i)
         scene->addRoot(buildObject(objects[i], ctx, "", "objects[" + std::to_string(i) + "]"));
     resolve(ctx);
+    for (auto& r : scene->roots())
+        checkPlacement(*r, ctx);
     // Objects know their scene only now: nothing has run yet, the scene is not live.
     for (auto& r : scene->roots()) {
         std::vector<Object*> stack{r.get()};
@@ -179,9 +229,11 @@ std::unique_ptr<Object> SceneLoader::buildTree(const json& spec, const std::stri
     ctx.file = file;
     Object* rootPtr = nullptr;
     ctx.resolveObject = [&rootPtr](std::string_view path) { return resolveIn(rootPtr, path); };
+    const Tally tally(Systems::get<SceneDirectory>().building);
     std::unique_ptr<Object> root = buildObject(spec, ctx, "", "object");
     rootPtr = root.get();
     resolve(ctx, outer);
+    if (tally.outermost) checkPlacement(*root, ctx);
     return root;
 }
 
@@ -200,6 +252,18 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     std::string name = spec.value("name", std::string());
     setPath(name);
     checkKeys(spec, ctx);
+    SceneDirectory::Building& building = Systems::get<SceneDirectory>().building;
+    if (building.depth >= SceneLimits::kMaxDepth)
+        ctx.fail("objects nested deeper than " + std::to_string(SceneLimits::kMaxDepth) +
+                 " levels (a template placed counts as a level)");
+    if (++building.objects > SceneLimits::kMaxObjects)
+        ctx.fail("more than " + std::to_string(SceneLimits::kMaxObjects) +
+                 " objects in one load (counting those its templates place)");
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level{building.depth};
 
     std::unique_ptr<Object> obj;
     if (spec.contains("template")) {
@@ -225,7 +289,9 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
         try {
             obj = buildTree(changed.is_null() ? ref->spec() : changed, ref->file(), &ctx);
         } catch (const SceneError& e) {
-            // The placing scene's file and object first: the template may be fine elsewhere.
+            // The placing scene's file and object first: the template may be fine elsewhere. Deep in a
+            // long chain of templates the placements between are left out of the message.
+            if (placing.size() > kNamedPlacements) throw;
             throw SceneError(ctx.where() + ", placing " + e.what());
         }
     } else {
@@ -245,6 +311,11 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     readKey(spec, "position", obj->transform().localPosition, ctx);
     readKey(spec, "rotation", obj->transform().localRotation, ctx);
     readKey(spec, "scale", obj->transform().localScale, ctx);
+    const std::string units = SceneLimits::text(SceneLimits::kMaxUnits);
+    if (!within(obj->transform().localPosition, SceneLimits::kMaxUnits))
+        failKey(ctx, "position", "position must lie within " + units + " units of its parent");
+    if (!within(obj->transform().localScale, SceneLimits::kMaxUnits))
+        failKey(ctx, "scale", "scale must lie between -" + units + " and " + units);
 
     if (auto it = spec.find("components"); it != spec.end()) {
         if (!it->is_array()) ctx.fail("\"components\" must be a list");
@@ -254,6 +325,9 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
             const std::string type = cspec["type"].get<std::string>();
             const ComponentType* ct = ComponentRegistry::find(type);
             if (!ct) ctx.fail("unknown component type \"" + type + "\"");
+            if (ct->limit && ++building.counted[ct->limit->what] > ct->limit->most)
+                ctx.fail("more than " + std::to_string(ct->limit->most) + " " + ct->limit->what +
+                         " in one load (counting those its templates place)");
             ctx.component = type;
             Component* c = ct->add(*obj);
             json fieldsJson = cspec;

@@ -54,8 +54,20 @@ void SceneDirectory::endOfFrame() {
     if (!loads.empty()) loads.front()->advance();
 }
 
+void SceneDirectory::abandonLoads() {
+    for (auto& load : loads)
+        load->abandon();
+    loads.clear();
+}
+
 AsyncLoad::AsyncLoad() = default;
 AsyncLoad::~AsyncLoad() = default;
+
+void AsyncLoad::abandon() {
+    built_.reset();
+    doc_.reset();
+    if (!done_) failed_ = true;
+}
 
 void AsyncLoad::advance() {
     try {

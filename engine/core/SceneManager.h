@@ -26,6 +26,8 @@ public:
     // Engine side: one step at the end of a frame.
     void advance();
     bool finished() const { return done_ || failed_; }
+    // Engine side: the load is given up (the engine stops); a scene built and held back goes now.
+    void abandon();
 
 private:
     friend class SceneManager;

@@ -68,7 +68,7 @@ size_t Scheduler::runningCount() const {
 
 void Scheduler::resumeSequences() {
     const double now = Time::timePrecise();
-    const double real = Time::realtimeSinceStartup();
+    const double real = Time::unscaledTimePrecise();
     const int64_t frame = Time::frameCount();
     resuming_ = true;
     const size_t n = runs_.size();

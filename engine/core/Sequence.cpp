@@ -66,7 +66,7 @@ void WaitForSeconds::await_suspend(Sequence::Handle h) const noexcept {
 }
 
 void WaitForSecondsRealtime::await_suspend(Sequence::Handle h) const noexcept {
-    suspendOn(h, SequenceRun::Wait::RealTime, Time::realtimeSinceStartup() + seconds);
+    suspendOn(h, SequenceRun::Wait::RealTime, Time::unscaledTimePrecise() + seconds);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const noexcept {

@@ -67,7 +67,7 @@ struct WaitForSeconds {
     void await_resume() const noexcept {}
 };
 
-// Waits a number of seconds of real time, whatever the time scale.
+// Waits a number of seconds of unscaled time: whatever the time scale, but not while the game is held.
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -46,15 +46,39 @@ std::string lastError(sqlite3* db) {
 
 // Why a file could not be used. Only what the database itself reports as broken (not a database,
 // corrupt, a failed integrity check, a schema that is not ours) makes a file damaged; anything else
-// (read-only, no space, an I/O error, busy, a folder where its journal goes) is not the file's fault.
+// (read-only, no space, busy, a folder where its journal goes) is not the file's fault, and neither
+// is a read that the drive failed (`unreadable`): what the file holds is unknown, not damaged.
 struct Failure {
     std::string reason;
     bool damaged = false;
+    bool unreadable = false;
 };
+
+// A read the drive failed (the file layer reports an EIO of a read as SQLITE_IOERR_CORRUPTFS).
+bool isReadError(int extendedCode) {
+    return extendedCode == SQLITE_IOERR_READ || extendedCode == SQLITE_IOERR_SHORT_READ ||
+           extendedCode == SQLITE_IOERR_CORRUPTFS;
+}
 
 Failure failure(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
-    return {lastError(db), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    return {lastError(db), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT,
+            isReadError(rc) || isReadError(extended)};
+}
+
+// The integrity check reports a page it could not read as "unable to get the page. error code=N"; when
+// N is a read error, the rest of its verdict says nothing about the file either.
+bool checkHitReadError(const std::string& report) {
+    constexpr std::string_view marker = "error code=";
+    for (size_t at = report.find(marker); at != std::string::npos; at = report.find(marker, at + 1)) {
+        int code = 0;
+        const char* first = report.data() + at + marker.size();
+        if (std::from_chars(first, report.data() + report.size(), code).ec == std::errc() &&
+            isReadError(code))
+            return true;
+    }
+    return false;
 }
 
 // Runs a statement that yields at most one value and returns it as text ("" when no row).
@@ -86,7 +110,9 @@ std::optional<Failure> inspect(sqlite3* db, Values& values, bool& fresh) {
     int rc;
     if ((rc = queryText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return failure(db, rc);
     if (text != "ok") {
+        const bool readError = checkHitReadError(text);
         std::replace(text.begin(), text.end(), '\n', ' ');
+        if (readError) return Failure{"the drive failed a read: " + text, false, true};
         return Failure{"integrity check failed: " + text, true};
     }
     if ((rc = queryText(db, "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK) return failure(db, rc);
@@ -283,18 +309,6 @@ void bindKey(sqlite3_stmt* st, std::string_view key) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-// Commits one prepared change at once; false (reported) when it could not be committed.
-bool commit(Store& s, sqlite3_stmt* st, const char* what, std::string_view key) {
-    const bool done = sqlite3_step(st) == SQLITE_DONE;
-    if (!done)
-        Log::error(std::string("Settings: cannot ") + what + " \"" + std::string(key) + "\" in " +
-                   s.file.string() + " (" + lastError(s.db) +
-                   "); the change holds for this run but is NOT saved");
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return done;
-}
-
 // Marks whether the file now holds what memory holds for `key`.
 void markSaved(Store& s, std::string_view key, bool saved) {
     if (saved) {
@@ -302,6 +316,66 @@ void markSaved(Store& s, std::string_view key, bool saved) {
     } else {
         s.unsaved.emplace(key);
     }
+}
+
+// Gives up the open transaction after a failure: what it changed holds for this run only.
+void failTransaction(Store& s, const std::string& what) {
+    Log::error("Settings: cannot " + what + " in " + s.file.string() + " (" + lastError(s.db) +
+               "); it and every change made together with it hold for this run but are NOT saved");
+    if (s.transactionBegun && !sqlite3_get_autocommit(s.db))
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s.transactionBegun = false;
+    s.transactionFailed = true;
+}
+
+// Runs one prepared change. Outside a transaction it is committed at once; inside one, the file's
+// transaction begins with its first change and the change waits for the commit. False (reported)
+// when the change could not be made.
+bool step(Store& s, sqlite3_stmt* st, const char* what, std::string_view key) {
+    const bool batched = s.transactionDepth > 0;
+    const auto change = [&] { return std::string(what) + " \"" + std::string(key) + "\""; };
+    if (batched && !s.transactionBegun && !s.transactionFailed) {
+        if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            s.transactionBegun = true;
+        else
+            failTransaction(s, change());
+    }
+    bool done = false;
+    if (!batched || s.transactionBegun) {
+        done = sqlite3_step(st) == SQLITE_DONE;
+        if (!done && batched)
+            failTransaction(s, change());
+        else if (!done)
+            Log::error("Settings: cannot " + change() + " in " + s.file.string() + " (" + lastError(s.db) +
+                       "); the change holds for this run but is NOT saved");
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return done;
+}
+
+// Records what a change did to the file for `key`: outside a transaction at once; inside one when
+// the transaction ends.
+void record(Store& s, std::string_view key, bool done) {
+    if (s.transactionDepth > 0)
+        s.pending.emplace(key);
+    else
+        markSaved(s, key, done);
+}
+
+// Ends a transaction; the outermost commits every change made in it, durable on return.
+void endTransaction(Store& s) {
+    if (s.transactionDepth == 0 || --s.transactionDepth > 0) return;
+    bool saved = !s.transactionFailed;
+    if (s.transactionBegun) {
+        saved = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!saved) failTransaction(s, "save " + std::to_string(s.pending.size()) + " changes together");
+    }
+    if (s.db)
+        for (const std::string& key : s.pending)
+            markSaved(s, key, saved);
+    s.pending.clear();
+    s.transactionBegun = s.transactionFailed = false;
 }
 
 // Equal values of one type; reals bit for bit (-0 is not 0).
@@ -329,7 +403,7 @@ void write(std::string_view key, Value value) {
             const std::string& text = std::get<std::string>(value);
             sqlite3_bind_text(s.put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
-        markSaved(s, key, commit(s, s.put, "save", key));
+        record(s, key, step(s, s.put, "save", key));
     }
     if (it != s.values.end())
         it->second = std::move(value);
@@ -363,6 +437,10 @@ nlohmann::json floatJson(float value) {
 } // namespace
 
 void SettingsStore::close() {
+    if (transactionDepth > 0) { // what an open transaction changed is not dropped with the file
+        transactionDepth = 1;
+        endTransaction(*this);
+    }
     for (sqlite3_stmt* s : {put, del, clear})
         sqlite3_finalize(s);
     sqlite3_close(db);
@@ -416,8 +494,13 @@ bool Settings::open(const fs::path& file) {
         f = readOnly(file, false, values);
         if (f && f->damaged && !journal) return replaceDamaged(s, file, f->reason);
     }
-    const std::string why = "the store " + name + " cannot be written (" + problem.reason + ")";
-    if (f) return inMemory(s, why + " nor read (" + f->reason + ")");
+    const std::string why = problem.unreadable
+                                ? "reading the store " + name + " failed (" + problem.reason +
+                                      "); a read error is not damage, so the file is kept as it is"
+                                : "the store " + name + " cannot be written (" + problem.reason + ")";
+    if (f)
+        return inMemory(s, why + (problem.unreadable ? ", but it cannot be read (" : " nor read (") +
+                               f->reason + ")");
     return inMemory(s, why, std::move(values));
 }
 
@@ -502,22 +585,41 @@ void Settings::deleteKey(std::string_view key) {
     if (it == s.values.end() && (!s.db || !s.unsaved.contains(key))) return;
     if (s.db) {
         bindKey(s.del, key);
-        markSaved(s, key, commit(s, s.del, "delete", key));
+        record(s, key, step(s, s.del, "delete", key));
     }
     if (it != s.values.end()) s.values.erase(it);
 }
 
 void Settings::deleteAll() {
     Store& s = current();
-    if (s.db && !commit(s, s.clear, "delete", "every key"))
-        for (const auto& [key, value] : s.values)
-            s.unsaved.insert(key);
-    else
-        s.unsaved.clear();
+    if (s.db) {
+        const bool done = step(s, s.clear, "delete", "every key");
+        if (s.transactionDepth > 0) {
+            s.pending.insert(s.unsaved.begin(), s.unsaved.end());
+            for (const auto& [key, value] : s.values)
+                s.pending.insert(key);
+        } else if (done) {
+            s.unsaved.clear();
+        } else {
+            for (const auto& [key, value] : s.values)
+                s.unsaved.insert(key);
+        }
+    }
     s.values.clear();
 }
 
 void Settings::save() {}
+
+Settings::Transaction::Transaction() : store_(current()) {
+    if (store_.transactionDepth++ == 0) {
+        store_.transactionBegun = store_.transactionFailed = false;
+        store_.pending.clear();
+    }
+}
+
+Settings::Transaction::~Transaction() {
+    endTransaction(store_);
+}
 
 nlohmann::json Settings::all() {
     nlohmann::json out = nlohmann::json::object();

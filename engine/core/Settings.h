@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class SettingsStore;
+
 // The game's lasting settings: one process-wide store of int, float and string values under
 // case-sensitive keys, kept in an SQLite file in the data folder.
 //
@@ -17,9 +19,14 @@ namespace engine {
 // - Every write is committed to the file at once and durable (WAL journal, synchronous=FULL) before
 //   it returns; writing the value a key already holds touches nothing. A write that cannot be
 //   committed is logged and holds for this run only.
+// - Writes that belong together (a price and the item it buys) are made inside one Transaction: the
+//   file gets all of them or none, however the process ends.
 // - A store file that the database reports as damaged (not a database, corrupt, failing its
 //   integrity check, or not our table) is moved aside to "<file>.damaged-<timestamp>" (with its
 //   -wal and -shm files), an error is logged, and a new empty store is started.
+// - A read that the drive fails (an I/O error) is not damage, even when the integrity check reports
+//   the pages it could not read: the file is left as it is, read again if it can be, and the store
+//   runs in memory from what was read, saying so in the log.
 // - A store file that is sound but cannot be written (read-only, no space, an I/O error, something
 //   that is not a file where its journal goes) is left untouched: its values are read, the store runs
 //   in memory from them, and the log says that progress of this run will not be saved. So it does
@@ -56,6 +63,22 @@ public:
     static void deleteAll();
     // Every write is already durable: nothing to flush.
     static void save();
+
+    // While it lives, the changes made (by any code) reach the file together: they are committed in
+    // one transaction when the outermost Transaction ends, durable when its destructor returns, or,
+    // when that commit fails (logged), none of them is saved and they hold for this run only. Reads
+    // see each change at once. A Transaction that changes nothing touches no file.
+    //   { Settings::Transaction purchase; profile.addCoins(-price); Settings::setString(key, "Purchased"); }
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
 
     // Every key with its typed value (int as JSON integer, float as JSON number, string as JSON
     // string), for state dumps.

@@ -41,6 +41,12 @@ public:
     Values values;
     // Keys whose last change could not be committed: the file may differ from `values` there.
     Keys unsaved;
+    // The open Settings::Transaction: how deeply nested, whether the file's transaction has begun (at
+    // its first change) or failed, and the keys changed in it, settled when the outermost one ends.
+    int transactionDepth = 0;
+    bool transactionBegun = false;
+    bool transactionFailed = false;
+    Keys pending;
     std::filesystem::path file;
     std::filesystem::path dataDirOverride;
 };

@@ -18,7 +18,7 @@ float Time::deltaTime() {
     return c.fixedStep ? fixedDeltaTime * (c.scale > 0 ? 1.0f : 0.0f) : static_cast<float>(c.frameDelta);
 }
 float Time::unscaledDeltaTime() {
-    return static_cast<float>(clock().realDelta);
+    return static_cast<float>(clock().unscaledDelta);
 }
 float Time::time() {
     return static_cast<float>(clock().gameTime);
@@ -27,7 +27,10 @@ double Time::timePrecise() {
     return clock().gameTime;
 }
 float Time::unscaledTime() {
-    return static_cast<float>(clock().realTime);
+    return static_cast<float>(clock().unscaledTime);
+}
+double Time::unscaledTimePrecise() {
+    return clock().unscaledTime;
 }
 double Time::realtimeSinceStartup() {
     return clock().realTime;
@@ -45,11 +48,13 @@ bool Time::inFixedStep() {
     return clock().fixedStep;
 }
 
-void Time::beginFrame(double delta) {
+void Time::beginFrame(double delta, bool held) {
     Clock& c = clock();
     c.realDelta = delta;
-    c.frameDelta = delta * c.scale;
     c.realTime += delta;
+    c.unscaledDelta = held ? 0.0 : delta;
+    c.unscaledTime += c.unscaledDelta;
+    c.frameDelta = c.unscaledDelta * c.scale;
     c.gameTime += c.frameDelta;
     ++c.frames;
 }

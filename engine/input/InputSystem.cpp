@@ -1,6 +1,5 @@
 #include "engine/input/InputSystem.h"
 
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -17,10 +16,10 @@ void InputSystem::moveMouse(glm::vec2 to, float seconds) {
     glides_.push_back({Input::mousePosition(), to, std::max(0.0f, seconds)});
 }
 
-void InputSystem::beginFrame() {
+void InputSystem::beginFrame(float realDelta) {
     for (auto it = glides_.begin(); it != glides_.end();) {
         Glide& g = *it;
-        if (g.begun) g.elapsed += Time::unscaledDeltaTime();
+        if (g.begun) g.elapsed += realDelta;
         g.begun = true;
         const float t = g.seconds > 0 ? std::min(1.0f, g.elapsed / g.seconds) : 1.0f;
         Input::injectMouseMove(g.from + (g.to - g.from) * t);
@@ -34,7 +33,7 @@ void InputSystem::beginFrame() {
             Input::beginTouch(d.finger, d.from);
             d.begun = true;
         } else {
-            d.elapsed += Time::unscaledDeltaTime();
+            d.elapsed += realDelta;
             const float t = d.seconds > 0 ? std::min(1.0f, d.elapsed / d.seconds) : 1.0f;
             Input::moveTouch(d.finger, d.from + (d.to - d.from) * t);
             if (t >= 1.0f) {
@@ -45,7 +44,7 @@ void InputSystem::beginFrame() {
         }
         ++it;
     }
-    Input::beginFrame(Time::unscaledDeltaTime());
+    Input::beginFrame(realDelta);
 }
 
 } // namespace engine

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-// Starts each frame's input (edges, touches, smoothed axes) and plays scripted touch drags.
+// Starts each frame's input (edges, touches, smoothed axes) and plays scripted touch drags. Input
+// goes on while the game is held (it reaches a full-screen ad's close control), so it counts the
+// frame's real time.
 class InputSystem {
 public:
-    void beginFrame();
+    void beginFrame(float realDelta);
 
     // A touch at `from`, dragged to `to` over `seconds` of real time, then lifted.
     void drag(glm::vec2 from, glm::vec2 to, float seconds);

@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/BulletMath.h"
 
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(BoxCollider);
+ENGINE_COMPONENT_LIMITED(BoxCollider, "colliders", SceneLimits::kMaxColliders);
 
 void BoxCollider::setSize(const glm::vec3& size) {
     const glm::vec3 s = glm::max(size, glm::vec3(0.0f));
@@ -21,7 +22,7 @@ void BoxCollider::setSize(const glm::vec3& size) {
 void BoxCollider::fields(Fields& f) {
     Collider::fields(f);
     f("size", size_);
-    checkSize(f, "size", std::min({size_.x, size_.y, size_.z}));
+    checkSize(f, "size", {size_.x, size_.y, size_.z});
 }
 
 void BoxCollider::appendTriangles(std::vector<glm::vec3>& out) const {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(CapsuleCollider);
+ENGINE_COMPONENT_LIMITED(CapsuleCollider, "colliders", SceneLimits::kMaxColliders);
 
 void CapsuleCollider::setRadius(float radius) {
     radius = std::max(radius, 0.0f);

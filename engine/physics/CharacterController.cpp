@@ -16,7 +16,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(CharacterController);
+ENGINE_COMPONENT_LIMITED(CharacterController, "rigid bodies", SceneLimits::kMaxBodies);
 
 using bullet::toBt;
 using bullet::toGlm;

@@ -107,15 +107,9 @@ void Collider::worldTriangles(const std::vector<glm::vec3>& local, std::vector<g
         out.push_back(glm::vec3(m * glm::vec4(p + center_, 1.0f)));
 }
 
-void Collider::checkSize(Fields& f, const char* field, float value) {
-    if (f.reading() && !(std::isfinite(value) && value >= 0.0f))
-        failField(f, field, std::string(field) + " must be a finite number of 0 or more");
-}
-
 void Collider::fields(Fields& f) {
     f("center", center_);
-    if (f.reading() && !(std::isfinite(center_.x) && std::isfinite(center_.y) && std::isfinite(center_.z)))
-        failField(f, "center", "center must be finite");
+    checkPlace(f, "center", {center_.x, center_.y, center_.z});
     f("isTrigger", isTrigger_);
     f("material", material_);
 }

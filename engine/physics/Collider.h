@@ -62,8 +62,6 @@ protected:
     static std::vector<glm::vec3> capsuleTriangles(float radius, float straight, int axis);
     // Appends triangles given in the collider's space around its centre, placed by its transform.
     void worldTriangles(const std::vector<glm::vec3>& local, std::vector<glm::vec3>& out) const;
-    // Reading a size field: fails the scene load for a negative or non-finite value.
-    static void checkSize(Fields& f, const char* field, float value);
 
 private:
     friend class PhysicsWorld;

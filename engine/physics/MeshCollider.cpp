@@ -1,6 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(MeshCollider);
+ENGINE_COMPONENT_LIMITED(MeshCollider, "colliders", SceneLimits::kMaxColliders);
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Rigidbody);
+ENGINE_COMPONENT_LIMITED(Rigidbody, "rigid bodies", SceneLimits::kMaxBodies);
 
 using bullet::toBt;
 using bullet::toGlm;
@@ -91,7 +91,7 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::fields(Fields& f) {
     f("mass", mass_);
-    mustBe(f, std::isfinite(mass_) && mass_ > 0.0f, "mass", "mass must be above 0");
+    checkMass(f, mass_);
     f("drag", drag_);
     mustBe(f, std::isfinite(drag_) && drag_ >= 0.0f, "drag", "drag must be 0 or more");
     f("angularDrag", angularDrag_);

@@ -1,6 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(SphereCollider);
+ENGINE_COMPONENT_LIMITED(SphereCollider, "colliders", SceneLimits::kMaxColliders);
 
 void SphereCollider::setRadius(float radius) {
     radius = std::max(radius, 0.0f);

@@ -1,13 +1,14 @@
 #include "engine/physics2d/BoxCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 
 #include <algorithm>
 
 namespace engine {
 
-ENGINE_COMPONENT(BoxCollider2D);
+ENGINE_COMPONENT_LIMITED(BoxCollider2D, "colliders", SceneLimits::kMaxColliders);
 
 void BoxCollider2D::setSize(const glm::vec2& size) {
     size_ = glm::max(size, glm::vec2(0.0f));
@@ -17,7 +18,7 @@ void BoxCollider2D::setSize(const glm::vec2& size) {
 void BoxCollider2D::fields(Fields& f) {
     Collider2D::fields(f);
     f("size", size_);
-    checkSize(f, "size", std::min(size_.x, size_.y));
+    checkSize(f, "size", {size_.x, size_.y});
 }
 
 void BoxCollider2D::makeShapes(const Placement& place, Shapes& out) const {

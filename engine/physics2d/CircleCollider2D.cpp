@@ -1,6 +1,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(CircleCollider2D);
+ENGINE_COMPONENT_LIMITED(CircleCollider2D, "colliders", SceneLimits::kMaxColliders);
 
 void CircleCollider2D::setRadius(float radius) {
     radius_ = std::max(0.0f, radius);

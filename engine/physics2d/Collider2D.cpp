@@ -36,22 +36,17 @@ void Collider2D::shapeChanged() {
     if (registered_) PhysicsWorld2D::get().refreshCollider(*this);
 }
 
-void Collider2D::checkSize(Fields& f, const char* field, float value) {
-    if (f.reading() && !(std::isfinite(value) && value >= 0.0f))
-        failField(f, field, std::string(field) + " must be a finite number of 0 or more");
-}
-
-void Collider2D::checkPoints(Fields& f, const std::vector<glm::vec2>& points, size_t least) {
+void Collider2D::checkPoints(Fields& f, const std::vector<glm::vec2>& points, size_t least, size_t most) {
     if (!f.reading()) return;
     if (points.size() < least) failField(f, "points", "needs at least " + std::to_string(least) + " points");
+    if (points.size() > most) failField(f, "points", "takes at most " + std::to_string(most) + " points");
     for (const glm::vec2& p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) failField(f, "points", "points must be finite");
+        checkPlace(f, "points", {p.x, p.y});
 }
 
 void Collider2D::fields(Fields& f) {
     f("offset", offset_);
-    if (f.reading() && !(std::isfinite(offset_.x) && std::isfinite(offset_.y)))
-        failField(f, "offset", "offset must be finite");
+    checkPlace(f, "offset", {offset_.x, offset_.y});
     f("isTrigger", isTrigger_);
 }
 

@@ -55,8 +55,8 @@ protected:
     virtual void makeShapes(const Placement& place, Shapes& out) const = 0;
     // For subclasses whose size changed.
     void shapeChanged();
-    static void checkSize(Fields& f, const char* field, float value);
-    static void checkPoints(Fields& f, const std::vector<glm::vec2>& points, size_t least);
+    // Reading points: at least `least` and at most `most` of them, each within the scene's bounds.
+    static void checkPoints(Fields& f, const std::vector<glm::vec2>& points, size_t least, size_t most);
 
 private:
     friend class PhysicsWorld2D;

@@ -1,13 +1,21 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
-ENGINE_COMPONENT(EdgeCollider2D);
+ENGINE_COMPONENT_LIMITED(EdgeCollider2D, "colliders", SceneLimits::kMaxColliders);
 
 void EdgeCollider2D::setPoints(std::vector<glm::vec2> points) {
+    if (points.size() > kMaxPoints) {
+        Log::error("EdgeCollider2D on \"" + object().path() + "\": " + std::to_string(points.size()) +
+                   " points given; a line takes at most " + std::to_string(kMaxPoints));
+        return;
+    }
     points_ = std::move(points);
     shapeChanged();
 }
@@ -15,7 +23,7 @@ void EdgeCollider2D::setPoints(std::vector<glm::vec2> points) {
 void EdgeCollider2D::fields(Fields& f) {
     Collider2D::fields(f);
     f("points", points_);
-    checkPoints(f, points_, 2);
+    checkPoints(f, points_, 2, kMaxPoints);
 }
 
 void EdgeCollider2D::makeShapes(const Placement& place, Shapes& out) const {

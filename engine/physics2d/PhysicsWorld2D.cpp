@@ -70,6 +70,49 @@ bool collide(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2
     return true;
 }
 
+// Whether Box2D takes these points as a polygon (it aborts on one it does not): its welding of points
+// closer than half its slop and its hull, wrapped as it wraps it, must leave at least three corners
+// around an area.
+bool polygonTaken(const b2Vec2* points, int32 count) {
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int32 n = 0;
+    const float weld = 0.5f * b2_linearSlop;
+    for (int32 i = 0; i < std::min(count, b2_maxPolygonVertices); ++i) {
+        bool unique = true;
+        for (int32 j = 0; j < n && unique; ++j)
+            unique = b2DistanceSquared(points[i], ps[j]) >= weld * weld;
+        if (unique) ps[n++] = points[i];
+    }
+    if (n < 3) return false;
+    int32 first = 0; // the rightmost point, the lowest of those
+    for (int32 i = 1; i < n; ++i)
+        if (ps[i].x > ps[first].x || (ps[i].x == ps[first].x && ps[i].y < ps[first].y)) first = i;
+    int32 hull[b2_maxPolygonVertices];
+    int32 m = 0;
+    for (int32 at = first;;) {
+        if (m == b2_maxPolygonVertices) return false;
+        hull[m] = at;
+        int32 next = 0;
+        for (int32 j = 1; j < n; ++j) {
+            if (next == at) {
+                next = j;
+                continue;
+            }
+            const b2Vec2 r = ps[next] - ps[hull[m]], v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) next = j;
+        }
+        ++m;
+        at = next;
+        if (next == first) break;
+    }
+    if (m < 3) return false;
+    float area = 0.0f;
+    for (int32 i = 1; i + 1 < m; ++i)
+        area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
+    return area > b2_epsilon;
+}
+
 } // namespace
 
 class PhysicsWorld2D::Filter : public b2ContactFilter {
@@ -144,7 +187,7 @@ void PhysicsWorld2D::createFixtures(Collider2D& c, b2Body& body) {
     c.makeShapes(place, shapes);
     b2FixtureDef def;
     def.isSensor = c.isTrigger_;
-    def.density = 1.0f;
+    def.density = 0.0f; // the body's mass is set by resetMass, never by Box2D's own sum
     def.friction = 0.4f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     for (const auto& poly : shapes.polygons) {
@@ -156,7 +199,8 @@ void PhysicsWorld2D::createFixtures(Collider2D& c, b2Body& body) {
             const glm::vec2& q = poly[(i + 1) % poly.size()];
             area += poly[i].x * q.y - q.x * poly[i].y;
         }
-        if (std::fabs(area) * 0.5f < 1e-5f) continue; // too thin for Box2D
+        if (std::fabs(area) * 0.5f < 1e-5f || !polygonTaken(pts, static_cast<int32>(poly.size())))
+            continue; // too thin for Box2D
         b2PolygonShape shape;
         shape.Set(pts, static_cast<int32>(poly.size()));
         def.shape = &shape;
@@ -289,14 +333,34 @@ void PhysicsWorld2D::refreshBody(Rigidbody2D& b) {
 
 void PhysicsWorld2D::resetMass(Rigidbody2D& b) {
     if (!b.body_ || b.type_ != RigidbodyType2D::Dynamic) return;
-    b.body_->ResetMassData();
-    b2MassData m;
-    b.body_->GetMassData(&m);
-    if (m.mass > 0.0f) {
-        m.I *= b.mass_ / m.mass;
-        m.mass = b.mass_;
-        b.body_->SetMassData(&m);
+    // The shapes' masses summed here rather than by Box2D (the fixtures have no density of their own),
+    // which aborts when shapes far from the body's origin leave its inertia about the centre at 0 or
+    // below in floats: summed in doubles, scaled to the body's mass and kept above 0 as Box2D will
+    // compute it.
+    double mass = 0.0, cx = 0.0, cy = 0.0, inertia = 0.0;
+    for (b2Fixture* f = b.body_->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1.0f);
+        mass += md.mass;
+        cx += md.mass * md.center.x;
+        cy += md.mass * md.center.y;
+        inertia += md.I;
     }
+    b2MassData m{};
+    m.mass = b.mass_;
+    if (mass > 0.0) {
+        m.center = {static_cast<float>(cx / mass), static_cast<float>(cy / mass)};
+        const double aboutCentre =
+            (inertia - mass * (double(m.center.x) * m.center.x + double(m.center.y) * m.center.y)) * b.mass_ /
+            mass;
+        const float offCentre = m.mass * b2Dot(m.center, m.center); // as Box2D takes it off again
+        if (std::isfinite(offCentre)) {
+            m.I = static_cast<float>(std::max(aboutCentre, 0.0) + offCentre);
+            while (!(m.I - offCentre > 0.0f))
+                m.I = std::nextafter(m.I, INFINITY);
+        }
+    }
+    b.body_->SetMassData(&m);
 }
 
 // --- the step --------------------------------------------------------------------------------------

@@ -1,13 +1,17 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 #include <algorithm>
+#include <box2d/b2_settings.h>
 
 namespace engine {
 
-ENGINE_COMPONENT(PolygonCollider2D);
+ENGINE_COMPONENT_LIMITED(PolygonCollider2D, "colliders", SceneLimits::kMaxColliders);
 
 namespace {
 
@@ -63,6 +67,11 @@ std::vector<std::vector<glm::vec2>> triangles(std::vector<glm::vec2> p) {
 } // namespace
 
 void PolygonCollider2D::setPoints(std::vector<glm::vec2> points) {
+    if (points.size() > b2_maxPolygonVertices) {
+        Log::error("PolygonCollider2D on \"" + object().path() + "\": " + std::to_string(points.size()) +
+                   " points given; a polygon takes at most " + std::to_string(b2_maxPolygonVertices));
+        return;
+    }
     points_ = std::move(points);
     shapeChanged();
 }
@@ -70,7 +79,7 @@ void PolygonCollider2D::setPoints(std::vector<glm::vec2> points) {
 void PolygonCollider2D::fields(Fields& f) {
     Collider2D::fields(f);
     f("points", points_);
-    checkPoints(f, points_, 3);
+    checkPoints(f, points_, 3, b2_maxPolygonVertices);
 }
 
 void PolygonCollider2D::makeShapes(const Placement& place, Shapes& out) const {

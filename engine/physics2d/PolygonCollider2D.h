@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// A 2D polygon: "points" (at least 3, in order around it, convex or not), moved by "offset". A polygon
-// that is not convex or has more than 8 points is cut into triangles.
+// A 2D polygon: "points" (3 to 8, the most the 2D physics takes in one polygon, in order around it,
+// convex or not), moved by "offset". A polygon that is not convex is cut into triangles.
 class PolygonCollider2D : public Collider2D {
 public:
     const std::vector<glm::vec2>& points() const { return points_; }

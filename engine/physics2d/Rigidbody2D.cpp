@@ -11,21 +11,23 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(Rigidbody2D);
+ENGINE_COMPONENT_LIMITED(Rigidbody2D, "rigid bodies", SceneLimits::kMaxBodies);
 
 Rigidbody2D::~Rigidbody2D() = default;
 
 void Rigidbody2D::fields(Fields& f) {
     f("bodyType", type_);
     f("mass", mass_);
-    if (f.reading() && !(std::isfinite(mass_) && mass_ > 0.0f)) failField(f, "mass", "mass must be above 0");
+    checkMass(f, mass_);
     f("linearDrag", linearDrag_);
     f("angularDrag", angularDrag_);
     if (f.reading() && !(linearDrag_ >= 0.0f)) failField(f, "linearDrag", "linearDrag must be 0 or more");
     if (f.reading() && !(angularDrag_ >= 0.0f)) failField(f, "angularDrag", "angularDrag must be 0 or more");
     f("gravityScale", gravityScale_);
-    if (f.reading() && !std::isfinite(gravityScale_))
-        failField(f, "gravityScale", "gravityScale must be finite");
+    if (f.reading() && !(std::abs(gravityScale_) <= SceneLimits::kMaxUnits))
+        failField(f, "gravityScale",
+                  "gravityScale must lie between -" + SceneLimits::text(SceneLimits::kMaxUnits) + " and " +
+                      SceneLimits::text(SceneLimits::kMaxUnits));
     f("freezeRotation", freezeRotation_);
 }
 

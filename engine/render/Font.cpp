@@ -57,15 +57,23 @@ Font::Bitmap Font::render(std::string_view text, int wrapWidth, Align align) con
     out.width = rgba->w;
     out.height = rgba->h;
     out.rgba.resize(static_cast<size_t>(out.width * out.height) * 4);
+    int x0 = out.width, y0 = out.height, x1 = -1, y1 = -1;
     for (int y = 0; y < out.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         uint8_t* dst = out.rgba.data() + static_cast<size_t>(y * out.width) * 4;
         for (int x = 0; x < out.width; ++x) {
+            const uint8_t a = row[x * 4 + 3];
             dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
-            dst[x * 4 + 3] = row[x * 4 + 3];
+            dst[x * 4 + 3] = a;
+            if (a < kInkAlpha) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
     }
     SDL_FreeSurface(rgba);
+    if (x1 >= 0) out.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/OpaquePass.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SceneLights.h"
 #include "engine/render/SceneQueue.h"
 #include "engine/render/ShadowPass.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <stb_image_write.h>
 
 namespace engine {
 
@@ -345,9 +345,11 @@ void Renderer::drawImageSliced(const Rect& rect, const Texture* texture, float b
     impl_->overlay.addSliced(rect, texture, border, colour);
 }
 
-void Renderer::drawText(std::string_view text, const Rect& rect, const TextStyle& style) {
-    if (const std::optional<TextLayout::Placed> placed = impl_->layout.overlay(text, rect, style))
-        impl_->overlay.addRect(placed->rect, placed->texture, style.colour, {0, 0, 1, 1});
+Renderer::Rect Renderer::drawText(std::string_view text, const Rect& rect, const TextStyle& style) {
+    const std::optional<TextLayout::Placed> placed = impl_->layout.overlay(text, rect, style);
+    if (!placed) return {};
+    impl_->overlay.addRect(placed->rect, placed->texture, style.colour, {0, 0, 1, 1});
+    return placed->glyphs;
 }
 
 glm::vec2 Renderer::measureText(std::string_view text, const TextStyle& style, float wrapWidth) {
@@ -418,16 +420,10 @@ std::vector<uint8_t> Renderer::readPixels() const {
 }
 
 bool Renderer::saveScreenshotPNG(const std::string& path) const {
-    const glm::ivec2 f = impl_->frame;
-    std::vector<uint8_t> rgba = readPixels();
-    std::vector<uint8_t> rgb(static_cast<size_t>(f.x * f.y) * 3);
-    for (size_t i = 0, n = static_cast<size_t>(f.x * f.y); i < n; ++i)
-        std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
-    if (!stbi_write_png(path.c_str(), f.x, f.y, 3, rgb.data(), f.x * 3)) {
-        Log::error("Renderer: cannot write the screenshot " + path);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (PngFile::write(path, readPixels(), impl_->frame.x, impl_->frame.y, error)) return true;
+    Log::error("Renderer: " + error);
+    return false;
 }
 
 TextRenderer& Renderer::textRenderer() {

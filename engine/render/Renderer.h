@@ -152,8 +152,9 @@ public:
     // Nine-slice: corners of `border` pixels keep their size, edges and middle stretch.
     void drawImageSliced(const Rect& rect, const Texture* texture, float border,
                          const glm::vec4& colour = glm::vec4(1.0f));
-    // Text placed in the rectangle by the style's alignment, wrapped to its width if style.wrap.
-    void drawText(std::string_view text, const Rect& rect, const TextStyle& style);
+    // Text placed in the rectangle by the style's alignment, wrapped to its width if style.wrap. Returns
+    // the rectangle its glyphs cover, unclipped (empty when nothing is drawn).
+    Rect drawText(std::string_view text, const Rect& rect, const TextStyle& style);
     // Size in pixels the text takes (wrapped at wrapWidth when > 0).
     glm::vec2 measureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f);
     // Triangles given by indices into the vertices (three per triangle), blended over what is beneath

@@ -8,8 +8,9 @@ namespace engine {
 std::optional<TextLayout::Placed> TextLayout::overlay(std::string_view text, const Renderer::Rect& rect,
                                                       const TextStyle& style) {
     const int wrap = style.wrap ? std::max(1, static_cast<int>(rect.width)) : 0;
-    const Texture* t =
-        text_.texture(text, static_cast<int>(std::lround(style.size)), style.bold, wrap, style.hAlign);
+    const TextRenderer::Block block =
+        text_.block(text, static_cast<int>(std::lround(style.size)), style.bold, wrap, style.hAlign);
+    const Texture* t = block.texture;
     if (!t) return std::nullopt;
     const glm::vec2 size(t->width(), t->height());
     const float x = style.hAlign == HAlign::Left     ? rect.x
@@ -18,7 +19,12 @@ std::optional<TextLayout::Placed> TextLayout::overlay(std::string_view text, con
     const float y = style.vAlign == VAlign::Top      ? rect.y
                     : style.vAlign == VAlign::Middle ? rect.y + (rect.height - size.y) * 0.5f
                                                      : rect.y + rect.height - size.y;
-    return Placed{t, {std::round(x), std::round(y), size.x, size.y}};
+    const Renderer::Rect placed{std::round(x), std::round(y), size.x, size.y};
+    const Font::Box& ink = block.ink;
+    return Placed{t,
+                  placed,
+                  {placed.x + static_cast<float>(ink.x), placed.y + static_cast<float>(ink.y),
+                   static_cast<float>(ink.width), static_cast<float>(ink.height)}};
 }
 
 std::optional<TextLayout::WorldQuad> TextLayout::world(std::string_view text, const glm::mat4& model,

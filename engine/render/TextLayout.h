@@ -19,7 +19,8 @@ public:
 
     struct Placed {
         const Texture* texture;
-        Renderer::Rect rect; // in whole pixels, the texture's size
+        Renderer::Rect rect;   // in whole pixels, the texture's size
+        Renderer::Rect glyphs; // the part of rect its glyphs cover (empty for blank text)
     };
     struct WorldQuad {
         const Texture* texture;

@@ -30,23 +30,23 @@ Font* TextRenderer::font(int pixelSize, bool bold) {
     return it->second.get();
 }
 
-const Texture* TextRenderer::texture(std::string_view text, int pixelSize, bool bold, int wrapWidth,
-                                     HAlign align) {
-    if (text.empty()) return nullptr;
+TextRenderer::Block TextRenderer::block(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                                        HAlign align) {
+    if (text.empty()) return {};
     std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
                       static_cast<char>('0' + static_cast<int>(align)) + "|" + std::string(text);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         Font* f = font(pixelSize, bold);
-        if (!f) return nullptr;
+        if (!f) return {};
         Font::Bitmap bitmap = f->render(text, wrapWidth, static_cast<Font::Align>(align));
         std::unique_ptr<Texture> texture;
         if (bitmap.width > 0 && bitmap.height > 0)
             texture = std::make_unique<Texture>(bitmap.width, bitmap.height, bitmap.rgba.data());
-        it = cache_.emplace(std::move(key), Entry{std::move(texture), frame_}).first;
+        it = cache_.emplace(std::move(key), Entry{std::move(texture), bitmap.ink, frame_}).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.texture.get();
+    return {it->second.texture.get(), it->second.ink};
 }
 
 int TextRenderer::lineHeight(int pixelSize, bool bold) {

@@ -34,10 +34,20 @@ public:
     explicit TextRenderer(std::string regularFont = kRegularFont, std::string boldFont = kBoldFont);
     ~TextRenderer();
 
-    // White text (tint it when drawing); nullptr for empty text or when the font cannot be opened
+    // A rendered text: its texture and the pixels of it that its glyphs cover.
+    struct Block {
+        const Texture* texture = nullptr;
+        Font::Box ink;
+    };
+
+    // White text (tint it when drawing); no texture for empty text or when the font cannot be opened
     // (reported once in the log).
+    Block block(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0,
+                HAlign align = HAlign::Left);
     const Texture* texture(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0,
-                           HAlign align = HAlign::Left);
+                           HAlign align = HAlign::Left) {
+        return block(text, pixelSize, bold, wrapWidth, align).texture;
+    }
     // Distance between baselines; 0 when the font cannot be opened.
     int lineHeight(int pixelSize, bool bold);
     void endFrame();
@@ -48,6 +58,7 @@ private:
 
     struct Entry {
         std::unique_ptr<Texture> texture;
+        Font::Box ink;
         long lastUsed = 0;
     };
     std::string paths_[2];

@@ -14,6 +14,9 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    // Set by the ads stand-in on the canvases of its banners and full-screen covers (not a scene field),
+    // so that the interface's readout can tell ads from the game's own widgets.
+    bool showsAds = false;
 
     void fields(Fields& f) override;
     void onEnable() override;

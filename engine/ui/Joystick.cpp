@@ -48,10 +48,15 @@ void Joystick::lateUpdate() {
     if (!handle) return;
     auto* rt = object().getComponent<RectTransform>();
     if (!rt) return;
+    // The knob stays inside the ring: its centre travels the ring's radius less its own, and a push
+    // past the rim (two keys held at once) goes no further than the rim.
     const UiRect r = rt->rect();
-    const float radius = std::min(r.width, r.height) * 0.5f * handleRange;
+    const float knob = std::min(handle->sizeDelta.x, handle->sizeDelta.y) * 0.5f;
+    const float radius = std::max(0.0f, std::min(r.width, r.height) * 0.5f - knob) * handleRange;
+    glm::vec2 d = Direction();
+    if (glm::length(d) > 1.0f) d = glm::normalize(d);
     handle->anchorMin = handle->anchorMax = glm::vec2(0.5f);
-    handle->anchoredPosition = Direction() * radius;
+    handle->anchoredPosition = d * radius;
 }
 
 } // namespace engine

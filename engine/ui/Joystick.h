@@ -13,7 +13,7 @@ class RectTransform;
 // steer through it too.
 class Joystick : public PointerTarget {
 public:
-    float handleRange = 1.0f; // fraction of the joystick's radius the handle may travel
+    float handleRange = 1.0f; // fraction of the way to the rim the handle may travel (it stays inside)
     float deadZone = 0.0f;
     Ref<RectTransform> handle;
 

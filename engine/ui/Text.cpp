@@ -29,6 +29,8 @@ void Text::fields(Fields& f) {
     Graphic::fields(f);
     f("text", text);
     f("fontSize", fontSize);
+    f("bestFit", bestFit);
+    f("minFontSize", minFontSize);
     f("alignment", alignment);
     f("bold", bold);
 }

@@ -6,12 +6,15 @@
 
 namespace engine {
 
-// A label.
+// A label, wrapped to its rectangle's width (between words). With bestFit, its size shrinks from
+// fontSize, as far as minFontSize, until the wrapped text fits its rectangle.
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
     std::string text;
     int fontSize = 28;
+    bool bestFit = false;
+    int minFontSize = 10;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
 

@@ -6,10 +6,11 @@ flag and a placement; `place` puts a template's object into a scene, with `overr
 in this place.
 """
 
+import copy
 import math
 import os
 
-from .writer import SCENES, repo_path
+from .writer import SCENES, read_json, repo_path
 
 CLIMBABLE = 8  # the "ClimbableWalls" layer of Assets/Scenes/Layers.json
 
@@ -91,6 +92,50 @@ def sorted_templates(folder):
     """The names of the templates in Assets/Scenes/Templates/<folder>, in file name order."""
     files = os.listdir(repo_path("%s/Templates/%s" % (SCENES, folder)))
     return sorted(f[:-len(".json")] for f in files if f.endswith(".json"))
+
+
+def merged(objects):
+    """The objects with those of the same name joined into one, down their trees: components and children
+    together, the first one's placement kept (two "Hips" given to one rig are one bone)."""
+    out = []
+    for o in objects:
+        same = next((m for m in out if "template" not in o and "template" not in m and
+                     m.get("name") == o.get("name")), None)
+        if same is None:
+            out.append(copy.deepcopy(o))
+            continue
+        components = same.get("components", []) + copy.deepcopy(o.get("components", []))
+        children = merged(same.get("children", []) + o.get("children", []))
+        _contents(same, components, children)
+    return out
+
+
+# The character screen's roster (hand-edited): entry i is the character the play scenes show for the
+# stored choice i, with the customisation holder that shows its bought tyres, spoilers, decals and colour.
+ROSTER_CHARACTERS = "%s/Templates/Characters.json" % SCENES
+
+
+def roster_customisation(index, me):
+    """What a play scene's model of roster character `index` at `me` ("@Players/Amazon") carries to show the
+    character's customisation: the roster entry's holder, its references moved onto the model, and the bone
+    objects its variants hang on (the model's rig takes them as its bones). None and no bones for a
+    character outside the roster."""
+    roster = read_json(ROSTER_CHARACTERS)["object"]["children"]
+    if index >= len(roster):
+        return None, []
+    entry = roster[index]
+    prefix = "@Characters/%s/" % entry["name"]
+
+    def moved(value):
+        if isinstance(value, str) and value.startswith(prefix):
+            return me + "/" + value[len(prefix):]
+        if isinstance(value, list):
+            return [moved(v) for v in value]
+        if isinstance(value, dict):
+            return {k: moved(v) for k, v in value.items()}
+        return value
+    holder = next(c for c in entry["components"] if c["type"] == "QV_PlayerCustomiz")
+    return moved(holder), copy.deepcopy(entry.get("children", []))
 
 
 # --- the 3D world -------------------------------------------------------------------------------------
@@ -204,14 +249,19 @@ def image(color, sprite="rounded", raycast=None, **fields):
     return i
 
 
-def text(value, size=30, color="#FFFFFF", bold=True, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=align, color=color, bold=bold)
+def text(value, size=30, color="#FFFFFF", bold=True, align="MiddleCenter", fit=None):
+    """A text; with `fit`, it shrinks from `size` as far as that font size to fit its box."""
+    t = comp("Text", text=value, fontSize=size, alignment=align, color=color, bold=bold)
+    if fit:
+        t.update(bestFit=True, minFontSize=fit)
+    return t
 
 
 def label(value, size, color="#FFFFFF", bold=True, name="Label", rect=None, align="MiddleCenter", active=True,
-          components=()):
+          components=(), fit=None):
     """A text widget, filling its parent unless placed by `rect`."""
-    return obj(name, [rect or stretch(), text(value, size, color, bold, align)] + list(components), active=active)
+    return obj(name, [rect or stretch(), text(value, size, color, bold, align, fit)] + list(components),
+               active=active)
 
 
 def button(name, at, color, caption, on_click, size=34, children=(), active=True):
@@ -228,10 +278,19 @@ def panel(name, box_size, title, children, active=False, dim="#000000A8", box_co
     return obj(name, [stretch(), image(dim, "")], [box], active=active)
 
 
+LOADING_BACK = "#0D1117"  # loading pictures cover the game beneath them
+
+
 def loading_picture(name, caption="LOADING...", active=False):
-    return obj(name, [stretch(), image("#0D1117F2", "")], spinner_and_caption(caption), active=active)
+    return obj(name, [stretch(), image(LOADING_BACK, "")], spinner_and_caption(caption), active=active)
+
+
+def spinner(pos=(0, 90), color="#F5C542"):
+    """The loading picture's wheel: a turn in 1.2 s of real time, so it turns while the game is held too."""
+    return obj("Spinner", [rect(CENTRE, (120, 120), pos), image(color, "loading-wheel", False),
+                           comp("TweenAnimation", kind="LocalEulerAngles", **{"from": [0, 0, 0]}, to=[0, 0, -360],
+                                duration=1.2, ease="Linear", loops=-1, loopType="Restart", ignoreTimeScale=True)])
 
 
 def spinner_and_caption(caption):
-    return [obj("Spinner", [rect(CENTRE, (120, 120), (0, 90)), image("#F5C542", "circle", False)]),
-            label(caption, 40, name="Label", rect=rect(CENTRE, (600, 80), (0, -40)))]
+    return [spinner(), label(caption, 40, name="Label", rect=rect(CENTRE, (600, 80), (0, -40)))]

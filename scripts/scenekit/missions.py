@@ -10,7 +10,7 @@ stand-in of it for the tests.
 
 from . import race
 from .kit import CENTRE, bind, button, canvas_component, comp, image, label, mesh, obj, override, place, rect, sound
-from .kit import stretch, switch, trigger_box
+from .kit import LOADING_BACK, spinner, stretch, switch, trigger_box
 
 MANAGER = "@MissionManager:QV_GameManger"
 UI = "@Canvas/Mission/"
@@ -19,6 +19,14 @@ COURSE_WIDTH = 6.4
 FINISH_Z = 660.7
 EDGE_X = COURSE_WIDTH / 2 - 0.35  # fail zones along the edges: only a runner steered into them meets them
 
+# The mission screen's rows from the top of the screen, laid out around the ads' banners (320 x 50 in the
+# top corners; 300 x 250 in the bottom-left corner while a panel is up) and the race interface beneath
+# (the level and timer row, the progress bar, the standing, and its hint row at 306 to 366):
+TOP_ROW = -60  # the level and the countdown, below the banners
+CUE_ROW = -270  # the centre of the row of hints, voice lines and short cues (240 to 300)
+BOTTOM_ROW = 252  # the bottom of the objective and the end banners (100 high), above the joystick and the
+# rectangle banner
+
 VOICES = [("Watch out!", "Whoosh"), ("Keep going!", "Tick"), ("Nice jump!", "Jump"), ("Faster!", "Click")]
 # The start button also starts the countdown and shows the objective.
 START_CLICK = [bind(MANAGER, "StartTimer"), bind(MANAGER, "GameObjective")]
@@ -26,15 +34,23 @@ START_CLICK = [bind(MANAGER, "StartTimer"), bind(MANAGER, "GameObjective")]
 
 def window(name, size, title, title_color, children, comps=(), dim="#00000099"):
     """A centred window over a dimmed screen; hidden until the mission flow shows it."""
-    box = obj("Box", [rect((0.5, 0.5), size), image("#1B2631F2", "rounded")],
+    box = obj("Box", [rect((0.5, 0.5), size), image("#1B2631", "rounded")],
               [label(title, 46, title_color, name="Title", rect=rect((0.5, 1), (size[0] - 40, 80), (0, -18)))]
               + children)
     return obj(name, [stretch(), image(dim, "")] + list(comps), [box], active=False)
 
 
 def banner(name, text, color):
-    return obj(name, [rect((0.5, 0.62), (760, 120), pivot=CENTRE), image("#000000B0", "rounded", False)],
-               [label(text, 64, color)], active=False)
+    """The end of a mission in large letters, where the objective was."""
+    return obj(name, [rect((0.5, 0), (680, 100), (0, BOTTOM_ROW), pivot=(0.5, 0)),
+                      image("#000000B0", "rounded", False)],
+               [label(text, 64, color, rect=rect(CENTRE, (640, 96)), fit=32)], active=False)
+
+
+def cue(name, text, size, color, width, components=()):
+    """A short cue of a mission in the cue row."""
+    return obj(name, [rect((0.5, 1), (width, 70), (0, CUE_ROW), pivot=CENTRE)] + list(components),
+               [label(text, size, color)], active=False)
 
 
 # ------------------------------------------------------------------------------------------------ screen
@@ -42,18 +58,19 @@ def banner(name, text, color):
 def interface():
     """The mission screen: level number, countdown, objective, pause, revive, lose and accomplish."""
     m = "@MissionManager:QV_GameManger"
-    hints = obj("Hints", [rect((0.5, 1), (700, 60), (0, -215))], [
+    hints = obj("Hints", [rect((0.5, 1), (700, 60), (0, CUE_ROW), pivot=CENTRE)], [
         obj("Hint%d" % (i + 1), [stretch(), image("#000000A0", "rounded", False)], [label(text, 30, "#FFEB3B")],
             active=False)
         for i, text in enumerate(["It runs by itself: watch it jump!", "It slides under bars by itself",
                                   "Steer with the stick to grab coins"])])
     # The objective shows over the running game for a few seconds after the start.
     objective = obj("Objective", [
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], sizeDelta=[-120, 110],
-             anchoredPosition=[0, 320]),
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], sizeDelta=[-120, 100],
+             anchoredPosition=[0, BOTTOM_ROW]),
         image("#000000B0", "rounded", False),
         comp("DisAbleObj", Obj_=UI + "Objective", Time_=5.0)],
-        [label("", 32, "#FFD54F", name="Text", rect=rect((0, 0), (-40, 0), pivot=CENTRE, anchor_max=(1, 1)))],
+        [label("", 32, "#FFD54F", name="Text", rect=rect((0, 0), (-40, 0), pivot=CENTRE, anchor_max=(1, 1)),
+               fit=18)],
         active=False)
     pause = window("PauseMenu", (520, 560), "PAUSED", "#FFFFFF", [
         label("MUSIC", 26, "#B0BEC5", name="MusicLabel", rect=rect((0.5, 1), (400, 40), (0, -120), pivot=CENTRE)),
@@ -111,27 +128,24 @@ def interface():
                [switch(UI + "HealthPanel", False), bind(UI + "HealthPanel:ShowBigB_", "desBigB"),
                 bind(m, "resume")], 32)],
         comps=[comp("ShowBigB_")])
-    voices = [label("", 34, "#FFFFFF", name="Voice%d" % (i + 1), rect=rect((0.5, 0.8), (520, 60), (x, 0), pivot=CENTRE),
+    # The two voice lines side by side in the cue row, each in its half of the screen.
+    voices = [label("", 34, "#FFFFFF", name="Voice%d" % (i + 1),
+                    rect=rect((x, 1), (340, 60), (0, CUE_ROW), pivot=CENTRE), fit=20,
                     components=[comp("TweenAnimation", kind="Scale", **{"from": [0.6, 0.6, 1]}, to=[1, 1, 1],
                                      duration=0.3, ease="OutBack", autoPlay=False)])
-              for i, x in enumerate((-280, 280))]
+              for i, x in enumerate((0.25, 0.75))]
     hud = [
-        obj("Level", [rect((0, 1), (220, 56), (20, -16)), image("#00000066", "rounded", False)],
+        obj("Level", [rect((0, 1), (220, 56), (20, TOP_ROW)), image("#00000066", "rounded", False)],
             [label("LEVEL 1", 30, "#FFFFFF")]),
-        obj("Timer", [rect((0, 1), (180, 60), (20, -84)), image("#00000088", "rounded", False)],
-            [label("00:00", 40, "#FFFFFF", name="Text")], active=False),
+        obj("Timer", [rect((0, 1), (180, 56), (252, TOP_ROW)), image("#00000088", "rounded", False)],
+            [label("00:00", 38, "#FFFFFF", name="Text")], active=False),
         # Below the corner where the ads service shows its no-internet picture.
         button("PauseButton", rect((1, 1), (76, 76), (-16, -80)), "#263238", "II", [bind(m, "gamePause")], 34),
         hints, objective,
-        obj("Halfway", [rect((0.5, 0.7), (420, 90), pivot=CENTRE), comp("HideAfterOneSec")],
-            [label("HALFWAY!", 60, "#FFD54F")],
-            active=False),
-        obj("Go", [rect((0.5, 0.6), (420, 90), pivot=CENTRE)], [label("GO!", 70, "#66BB6A")], active=False),
-        obj("Warning", [rect((0.5, 0.66), (640, 80), pivot=CENTRE)], [label("Mind the edges!", 44, "#FF7043")],
-            active=False),
-        obj("Plus10", [rect((0.5, 0.7), (300, 90), pivot=CENTRE), comp("HideAfterOneSec")],
-            [label("+10", 64, "#FFD54F")],
-            active=False),
+        cue("Halfway", "HALFWAY!", 56, "#FFD54F", 420, [comp("HideAfterOneSec")]),
+        cue("Go", "GO!", 60, "#66BB6A", 420),
+        cue("Warning", "Mind the edges!", 44, "#FF7043", 640),
+        cue("Plus10", "+10", 56, "#FFD54F", 300, [comp("HideAfterOneSec")]),
         obj("Fog", [stretch(), image("#CFD8DC80", "", False)], active=False),
         obj("Blood", [stretch(), image("#B71C1C90", "", False)], active=False),
         banner("LoseText", "MISSION FAILED", "#EF5350"),
@@ -160,6 +174,14 @@ def edge_zone(path, name, z, length, side):
                position=[side * EDGE_X, 0, z + length / 2])
 
 
+def set_off(path, components):
+    """What a mission shows once its runner sets off (past the start line), not while the start screen waits:
+    an object with those components, switched on there."""
+    return [obj("SetOff", [comp("Trigger_Proxy", OnTrigger_Enter=[switch(path + "StartCue", True)]),
+                           trigger_box((COURSE_WIDTH, 3, 1), (0, 1.5, 0))], position=[0, 0, 2]),
+            obj("StartCue", components, active=False)]
+
+
 def mission1():
     """The first level teaches the automatic moves: nothing on it needs steering, and it pays its reward only."""
     p = "@Missions/M1/"
@@ -175,7 +197,7 @@ def mission1():
 def mission2():
     """Against the clock: coins in the side lanes, the heart and the plus pickups."""
     p = "@Missions/M2/"
-    return obj("M2", [comp("DisAbleObj", Obj_=UI + "Go", Time_=2.0), comp("Ena_", Objl=UI + "Go")], [
+    return obj("M2", [], set_off(p, [comp("DisAbleObj", Obj_=UI + "Go", Time_=2.0), comp("Ena_", Objl=UI + "Go")]) + [
         obj("Coins", [], coins("Coin", [12 + 9 * i for i in range(16)], xs=(-1.6, 1.6))),
         obj("Heart", [mesh("Sphere", "#E91E63", lit=False), trigger_box((1.2, 1.2, 1.2)),
                       comp("HeartPlus", Heart=p + "Heart", CameraSpwnParticlePosl=RUNNER, plus10text=UI + "Plus10",
@@ -265,7 +287,8 @@ def mission6():
     zones = []
     for i, z in enumerate([70, 170, 240, 370, 430, 560]):
         zones += [edge_zone(p, "Left%d" % (i + 1), z, 30, -1), edge_zone(p, "Right%d" % (i + 1), z, 30, 1)]
-    return obj("M6", [comp("Ena_", Objl=UI + "Warning"), comp("DesTime", Obj=UI + "Warning", Time_=4.0)], [
+    warning = [comp("Ena_", Objl=UI + "Warning"), comp("DesTime", Obj=UI + "Warning", Time_=4.0)]
+    return obj("M6", [], set_off(p, warning) + [
         obj("Fog", [comp("OnEnable_", Obj_=UI + "Fog"), comp("ImageAlphaController", targetImage=UI + "Fog:Image")]),
         obj("Bonus", [comp("EnableDisable", Obj_=p + "BonusCoins"), comp("OnDisable_Event")]),
         obj("BonusCoins", [], coins("Coin", [100 + 3 * i for i in range(6)]), active=False),
@@ -332,9 +355,9 @@ def manager():
 
 def loading_screen():
     """The loading screen, which the mission manager hands the next scene to."""
-    return obj("Loading", [stretch(), image("#0D1219EB", ""),
+    return obj("Loading", [stretch(), image(LOADING_BACK, ""),
                            comp("ReadyNextScene", SLIDER="@Canvas/Loading/Bar/Fill:Image")], [
-        obj("Spinner", [rect((0.5, 0.5), (120, 120), (0, 90)), image("#F5C542", "circle", False)]),
+        spinner(),
         label("LOADING...", 40, rect=rect((0.5, 0.5), (600, 80), (0, -30))),
         obj("Bar", [rect((0.5, 0.5), (520, 36), (0, -110)), image("#FFFFFF26", "rounded", False)], [
             obj("Fill", [stretch(), image("#F5C542", "", False, fillMethod="Horizontal", fillAmount=0.0)])])],

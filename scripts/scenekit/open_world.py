@@ -12,8 +12,8 @@ loading pictures and the ad countdown.
 """
 
 from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, follow_cameras, image, label,
-                  label3d, loading_picture, obj, panel, place, rect, shape, sorted_templates, stretch, text,
-                  trigger_box)
+                  label3d, loading_picture, obj, panel, place, rect, roster_customisation, shape, sorted_templates,
+                  stretch, text, trigger_box)
 
 MANAGER = "@GameManager:Zerk_GameManager"
 
@@ -57,8 +57,9 @@ CHANGE_POINTS = [(-84, -40), (-20, -40), (20, -40), (84, -40), (-84, 0), (84, 0)
 def character(name):
     """One open-world character: its template's rig and animator, the controller with its states and
     shared values, the player's input, the fall tuning, the bird's shoulder point and the pickup sensor
-    (the free-mode pickups answer a "Player" tag)."""
+    (the free-mode pickups answer a "Player" tag), and the customisation of the same roster character."""
     me = "@Players/" + name
+    holder, variants = roster_customisation(CHARACTERS.index(name), me)
     values = obj("Values", children=[
         obj("AirMovement", components=[comp("SharedFloat", Value=5.0)]),
         obj("AirControl", components=[comp("SharedFloat", Value=2.0)]),
@@ -97,7 +98,7 @@ def character(name):
                         FollowCamera="@Follow Rig:CameraRig"),
                    comp("ProjectileFall", airControlVar=me + "/Values/AirControl",
                         gravityPowerVar=me + "/Values/GravityPower"),
-               ], children=[
+               ] + ([holder] if holder else []), children=variants + [
                    states, values,
                    obj("shoulderPoint", position=(0.28, 1.62, -0.02)),
                    obj("PickupSensor", position=(0, 0.9, 0), tag="Player",
@@ -377,16 +378,17 @@ def pickups():
 # --- the interface -------------------------------------------------------------------------------------
 
 def hud():
-    """The playing interface. The top right corner's first 80 pixels stay free for the ads service's
-    no-internet picture."""
-    slots = [obj("Slot%d" % k, components=[rect((0, 1), (56, 56), (20 + 62 * k, -160)),
+    """The playing interface, laid out around the ads' banners (320 x 50 in the top corners, 300 x 250 in the
+    bottom-left corner while a panel is up). The top right corner's first 80 pixels stay free for the ads
+    service's no-internet picture."""
+    slots = [obj("Slot%d" % k, components=[rect((0, 1), (56, 56), (20 + 62 * k, -200)),
                                            image("#00000080")],
                  children=[label("?", 30, "#90A4AE", name="Mark", rect=rect((0.5, 0.5), (56, 56))),
                            obj("Found", active=False, components=[stretch(), image("#FFB300")],
                                children=[label("OK", 24, "#3E2723", name="Tick", rect=rect((0.5, 0.5), (56, 56)))])])
              for k in range(4)]
     return obj("HUD", components=[stretch()], children=[
-        obj("Coins", components=[rect((0, 1), (200, 60), (20, -20)), image("#00000080")], children=[
+        obj("Coins", components=[rect((0, 1), (200, 60), (20, -60)), image("#00000080")], children=[
             obj("Icon", components=[rect((0, 0.5), (44, 44), (8, 0), (0, 0.5)), image("#FFFFFF", "coin", False)]),
             obj("Value", components=[rect((0, 0), (140, 60), (60, 0), (0, 0)), text("0", 34, align="MiddleLeft"),
                                      comp("Increase_Text", Coin="@Canvas/HUD/Coins/Value:Text")]),
@@ -395,7 +397,7 @@ def hud():
         button("Missions", rect((1, 1), (170, 60), (-110, -92)), "#8E44AD", "MISSIONS",
                [bind(MANAGER, "PlayButtonSound"), bind("@Canvas/AskMoveLevel", "SetActive", True)], 24),
         obj("Letters", components=[stretch()], children=slots),
-        obj("Joystick", components=[rect((0, 0), (220, 220), (40, 40)), image("#FFFFFF50", "circle"),
+        obj("Joystick", components=[rect((0, 0), (220, 220), (40, 270)), image("#FFFFFF50", "circle"),
                                     comp("Joystick", handle="@Canvas/HUD/Joystick/Handle:RectTransform")],
             children=[obj("Handle", components=[rect((0.5, 0.5), (90, 90)),
                                                 image("#FF8C1A", "circle", False)])]),
@@ -405,7 +407,7 @@ def hud():
 
 
 def objective():
-    return obj("Objective", active=False, components=[rect((0, 1), (380, 56), (20, -94)), image("#000000A0")],
+    return obj("Objective", active=False, components=[rect((0, 1), (380, 56), (20, -134)), image("#000000A0")],
                children=[label("Find the four letter cubes", 24, name="Text", rect=rect((0.5, 0.5), (360, 56)))])
 
 

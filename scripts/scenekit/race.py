@@ -8,8 +8,8 @@ manager and the race interface around it. The mission course (QV_PlayGame) is la
 written by the missions module, which puts the missions on it.
 """
 
-from .kit import (CENTRE, bind, box_collider, button, canvas_component, comp, image, label, mesh, obj, override,
-                  place, rect, sound, stretch, switch, text)
+from .kit import (CENTRE, bind, box_collider, button, canvas_component, comp, image, label, merged, mesh, obj,
+                  override, place, rect, roster_customisation, sound, stretch, switch, text)
 from .writer import SCENES, read_json
 
 # The race roster in the order of the stored "ChoosenCharacter": stored unlock key, rig template, name on
@@ -52,9 +52,15 @@ def puff(color, count=14, speed=2.2, size=0.22, life=0.45):
 
 # ------------------------------------------------------------------------------------------------ interface
 
-def window(name, size, children, color="#1B2631F0", active=False, controller="Animation/Window.controller.json",
+# The interface is laid out around the ads' banners: 320 x 50 in the top corners, 300 x 250 in the bottom-left
+# corner while a panel is up. Its top row lies below them.
+TOP_ROW = -60
+
+
+def window(name, size, children, color="#1B2631", active=False, controller="Animation/Window.controller.json",
            dim=True):
-    """A centred window over a dimmed screen, shown by its animator's "In" and closed by "Out"."""
+    """A centred window over a dimmed screen, shown by its animator's "In" and closed by "Out"; its box hides
+    the game's interface beneath it."""
     box_ = obj("Box", [rect((0.5, 0.5), size), image(color, "rounded")], children)
     comps = [stretch()]
     if dim:
@@ -597,12 +603,12 @@ def canvas_template():
     (`canvas`)."""
     race = "@RaceManager:GameManager"
     hud_children = [
-        obj("Level", [rect((0, 1), (220, 56), (20, -16)), image("#00000066", "rounded", False)], [
+        obj("Level", [rect((0, 1), (220, 56), (20, TOP_ROW)), image("#00000066", "rounded", False)], [
             label("LEVEL", 26, "#FFFFFF", name="Caption", rect=rect((0, 0.5), (110, 40), (16, 0)),
                   align="MiddleLeft"),
             label("", 32, "#FFD54F", name="Value", rect=rect((1, 0.5), (90, 40), (-16, 0)),
                   align="MiddleRight")]),
-        obj("Progress", [rect((0.5, 1), (380, 26), (0, -86)),
+        obj("Progress", [rect((0.5, 1), (380, 26), (0, -130)),
                          comp("Slider", interactable=False, minValue=0, maxValue=100, value=0,
                               fillRect="@Canvas/Hud/Progress/Fill:RectTransform",
                               handleRect="@Canvas/Hud/Progress/Handle:RectTransform")], [
@@ -611,15 +617,18 @@ def canvas_template():
             obj("Handle", [rect((0, 0.5), (40, 40), pivot=CENTRE), image("#FFFFFF", "circle", False)], [
                 obj("Dot", [rect(CENTRE, (24, 24)), image("#FFFFFF", "circle", False)])]),
             obj("Flag", [rect((1, 0.5), (34, 34), (24, 0), pivot=CENTRE), image("#FFFFFF", "star", False)])]),
-        obj("Standing", [rect((0.5, 1), (260, 84), (0, -122)), text("1st", 64, "#FFFFFF", True)]),
-        obj("Joystick", [rect((0, 0), (200, 200), (140, 130), pivot=CENTRE), image("#FFFFFF40", "circle"),
+        obj("Standing", [rect((0.5, 1), (260, 70), (0, -164)), text("1st", 60, "#FFFFFF", True)]),
+        # Right of the rectangle banner's corner.
+        obj("Joystick", [rect((0, 0), (200, 200), (420, 130), pivot=CENTRE), image("#FFFFFF40", "circle"),
                          comp("Joystick", handle="@Canvas/Hud/Joystick/Handle:RectTransform", deadZone=0.1)], [
             obj("Arrows", [rect(CENTRE, (200, 40)), text("<        >", 34, "#FFFFFF90", True)]),
             obj("Handle", [rect(CENTRE, (88, 88)), image("#FFFFFFD0", "circle", False)])]),
-        obj("Hint", [rect((0.5, 0.66), (560, 84), pivot=CENTRE),
+        # Below the standing and the mission screen's cue row (305 to 365 pixels from the top at 720 high);
+        # placed by its anchor, since it slides in to its anchored position 0.
+        obj("Hint", [rect((0.5, 0.535), (560, 60), pivot=CENTRE),
                      comp("Animator", controller="Animation/HintLabel.controller.json")], [
             obj("Back", [stretch(), image("#000000A0", "rounded", False)]),
-            label("", 42, "#FFEB3B", name="Label")]),
+            label("", 40, "#FFEB3B", name="Label", fit=20)]),
     ]
     start_screen = obj("StartScreen", [stretch()], [
         obj("Hand", [rect((0.5, 0), (680, 64), (0, 400), pivot=CENTRE), image("#00000080", "rounded", False)], [
@@ -663,7 +672,7 @@ def canvas_template():
 
 def gold():
     """The player's gold in the top right corner."""
-    return obj("Gold", [rect((1, 1), (200, 56), (-20, -16)), image("#00000066", "rounded", False)], [
+    return obj("Gold", [rect((1, 1), (200, 56), (-20, TOP_ROW)), image("#00000066", "rounded", False)], [
         obj("Coin", [rect((0, 0.5), (44, 44), (30, 0), pivot=CENTRE), image("#FFFFFF", "coin", False)]),
         label("0", 32, "#FFD54F", name="Value", rect=rect((0, 0), (-60, 0), (24, 0), pivot=CENTRE, anchor_max=(1, 1)))])
 
@@ -922,7 +931,8 @@ def fixture_course():
 # ------------------------------------------------------------------------------------------------ models
 
 def race_models(out):
-    """One runner model per roster entry: the character's rig with its hand trails and roster values."""
+    """One runner model per roster entry: the character's rig with its hand trails and roster values, and the
+    customisation of the character screen's character of the same index (the first nine)."""
     for i, (key, rig, shown, price, animation) in enumerate(ROSTER):
         hand = "Hips/Spine/Chest/%sUpperArm/%sLowerArm/%sHand"
         trail = comp("TrailRenderer", time=0.25, width=0.06, color="#FFFFFFA0", minVertexDistance=0.05, additive=True)
@@ -933,9 +943,11 @@ def race_models(out):
         bones = obj("Hips", [], [obj("Spine", [], [obj("Chest", [], [arm("Left"), arm("Right")])])])
         left = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Left", "Left", "Left"))
         right = "@%s/%s/Trail:TrailRenderer" % (rig, hand % ("Right", "Right", "Right"))
+        holder, variants = roster_customisation(i, "@" + rig)
         out.template("RaceModels/" + rig, place("Templates/Characters/%s.json" % rig, name=rig, components=[
             comp("ChangeAnimator", mainMenuAnimator="Animation/RaceMenu.controller.json", animationID=animation,
-                 leftHandTrail=left, rightHandTrail=right, costToUnlock=price)], children=[bones]))
+                 leftHandTrail=left, rightHandTrail=right, costToUnlock=price)] + ([holder] if holder else []),
+            children=merged([bones] + variants)))
 
 
 # ------------------------------------------------------------------------------------------------ race menu
@@ -955,23 +967,26 @@ def race_menu():
             image("#263238", "rounded"),
             comp("Button", onClick=[click, bind(menu, SELECT_OPS[i])]),
             comp("ChangeAnimator", locker=base + "Lock:Image", unlockedBanner=base + "Banner", costToUnlock=price)], [
-            obj("Swatch", [comp("RectTransform", anchorMin=[0.08, 0.42], anchorMax=[0.92, 0.9], sizeDelta=[0, 0]),
+            # Bands from the top: the shirt's colour, the name, the price (or, once owned, the banner over it);
+            # texts shrink to their band on short tiles.
+            obj("Swatch", [comp("RectTransform", anchorMin=[0.08, 0.48], anchorMax=[0.92, 0.92], sizeDelta=[0, 0]),
                            image(shirt, "rounded", False)]),
-            label(shown, 17, "#FFFFFF", name="Name",
-                  rect=comp("RectTransform", anchorMin=[0, 0.2], anchorMax=[1, 0.42], sizeDelta=[0, 0])),
-            obj("Price", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0])], [
-                obj("Coin", [rect((0.5, 0.5), (20, 20), (-34, 0)), image("#FFFFFF", "coin", False)]),
-                label(str(price), 16, "#FFD54F", name="Value", rect=rect((0.5, 0.5), (70, 24), (12, 0)))]),
-            obj("Lock", [comp("RectTransform", anchorMin=[0.5, 0.66], anchorMax=[0.5, 0.66], sizeDelta=[40, 40]),
+            label(shown, 17, "#FFFFFF", name="Name", fit=8,
+                  rect=comp("RectTransform", anchorMin=[0.04, 0.25], anchorMax=[0.96, 0.46], sizeDelta=[0, 0])),
+            obj("Price", [comp("RectTransform", anchorMin=[0, 0.02], anchorMax=[1, 0.24], sizeDelta=[0, 0])], [
+                obj("Coin", [rect((0.5, 0.5), (16, 16), (-34, 0)), image("#FFFFFF", "coin", False)]),
+                label(str(price), 16, "#FFD54F", name="Value", fit=8, rect=rect((0.5, 0.5), (70, 20), (12, 0)))]),
+            obj("Lock", [comp("RectTransform", anchorMin=[0.5, 0.7], anchorMax=[0.5, 0.7], sizeDelta=[32, 32]),
                          image("#FFFFFF", "lock", False)]),
-            obj("Banner", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.22], sizeDelta=[0, 0]),
-                           image("#43A047", "rounded", False)], [label("OWNED", 16, "#FFFFFF")], active=False)]))
+            obj("Banner", [comp("RectTransform", anchorMin=[0, 0.02], anchorMax=[1, 0.24], sizeDelta=[0, 0]),
+                           image("#43A047", "rounded", False)], [label("OWNED", 16, "#FFFFFF", fit=8)],
+                active=False)]))
     roster = obj("Roster", [comp("RectTransform", anchorMin=[0.02, 0.02], anchorMax=[0.98, 0.36], sizeDelta=[0, 0])],
                  cards)
     character_window = obj("CharacterWindow", [stretch(), comp("Animator",
                                                        controller="Animation/MenuWindowAway.controller.json")], [
         roster,
-        button("Back", rect((0, 1), (170, 70), (20, -96)), "#546E7A", "BACK",
+        button("Back", rect((0, 1), (170, 70), (20, TOP_ROW)), "#546E7A", "BACK",
                [click, bind(menu, "GoBackToMainMenu")], size=30),
         button("Unlock", rect((0.5, 0.36), (300, 80), (0, 14), pivot=(0.5, 0)), "#FB8C00", "UNLOCK",
                [click, bind(menu, "ToggleAcknowledgement")], size=36)])
@@ -998,8 +1013,11 @@ def race_menu():
                     dim=False)
     canvas = obj("Canvas",
                  [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5), comp("RectTransform")], [
-        label("PARKOUR RACE", 56, "#FFD54F", name="Title", rect=rect((0.5, 1), (640, 80), (0, -80))),
-        obj("Gold", [rect((1, 1), (200, 56), (-20, -16)), image("#00000066", "rounded", False)], [
+        # In the top row, between the runners' back button and the gold, above the runner on show.
+        label("PARKOUR RACE", 56, "#FFD54F", name="Title", fit=24,
+              rect=comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[-460, 70],
+                        anchoredPosition=[-20, TOP_ROW])),
+        obj("Gold", [rect((1, 1), (200, 56), (-20, TOP_ROW)), image("#00000066", "rounded", False)], [
             obj("Coin", [rect((0, 0.5), (44, 44), (30, 0), pivot=CENTRE), image("#FFFFFF", "coin", False)]),
             label("0", 32, "#FFD54F", name="Value",
                   rect=rect((0, 0), (-60, 0), (24, 0), pivot=CENTRE, anchor_max=(1, 1)))]),

@@ -17,9 +17,9 @@ characters and two short levels.
 """
 
 from .missions import coins
-from .kit import (bind, block, box_collider, button, canvas_component, comp, follow_cameras, image, label,
-                  label3d, loading_picture, obj, panel, place, rect, sorted_templates, stretch, switch,
-                  trigger_box)
+from .kit import (CENTRE, LOADING_BACK, bind, block, box_collider, button, canvas_component, comp, follow_cameras,
+                  image, label, label3d, loading_picture, obj, panel, place, rect, roster_customisation,
+                  sorted_templates, stretch, switch, text, trigger_box)
 
 MANAGER = "@GameManager:QV_GameManger"
 
@@ -45,8 +45,10 @@ THEMES = [("#C0786A", "#FFB74D"), ("#8FA3B5", "#4FC3F7"), ("#A7B58F", "#AED581")
 
 def runner(name, active):
     """A runner character: the open-world character's template and states, running forward by itself,
-    with its own jump and slide events answered by its controller."""
+    with its own jump and slide events answered by its controller, and the customisation of the same roster
+    character."""
     me = "@Players/" + name
+    holder, variants = roster_customisation(CHARACTERS.index(name), me)
     events = obj("Events", children=[
         obj("Jump", components=[comp("MotorEvent", Response=[bind(me + ":CharacterMotor", "PressInput", "Jump")])]),
         obj("Slide", components=[comp("MotorEvent", Response=[bind(me + ":CharacterMotor", "PressInput", "Slide")])]),
@@ -73,7 +75,7 @@ def runner(name, active):
                    comp("SwipeController", JUMp=me + "/Events/Jump:MotorEvent", Slide=me + "/Events/Slide:MotorEvent"),
                    comp("SwipeJumpController"),
                    comp("RunnerCheckpoint"),
-               ], children=[states, events,
+               ] + ([holder] if holder else []), children=variants + [states, events,
                             # What the camera's focus keeper keeps in the picture (no collider).
                             obj("CameraFocus", position=(0, 1.0, 0), tag="Player")])
 
@@ -129,8 +131,9 @@ def level(number, length, obstacles, theme):
 
 def hud():
     return obj("HUD", components=[stretch()], children=[
-        button("Pause", rect((0, 1), (76, 76), (20, -20)), "#455A64", "II", [bind(MANAGER, "gamePause")], 34),
-        label("Swipe up to jump, swipe down to slide", 26, "#FFFFFF", name="Hint",
+        # Below the top-left banner.
+        button("Pause", rect((0, 1), (76, 76), (20, -60)), "#455A64", "II", [bind(MANAGER, "gamePause")], 34),
+        label("Swipe up to jump, swipe down to slide", 26, "#FFFFFF", name="Hint", fit=14,
               rect=rect((0.5, 0), (640, 50), (0, 40))),
     ])
 
@@ -145,17 +148,22 @@ def panels():
                                    pivot=(0.5, 0)), colour, label, click, 26))
         return out
 
-    def banner(name, value, colour):
-        return obj(name, active=False, components=[rect((0.5, 0.5), (640, 120), (0, 120)), image("#000000B0")],
-                   children=[label(value, 56, colour, name="Text", rect=rect((0.5, 0.5), (640, 120)))])
+    # The finish line's banner above the level's end (well done or failed) that the manager shows after it.
+    def banner(name, value, colour, y):
+        return obj(name, active=False, components=[rect((0.5, 0.5), (640, 120), (0, y)), image("#000000B0")],
+                   children=[label(value, 56, colour, name="Text", rect=rect((0.5, 0.5), (600, 110)), fit=28)])
 
-    reward = [label("0", 36, "#F5C542", name="Coins", rect=rect((0.5, 0.5), (300, 60), (0, 40))),
-              label("0", 36, "#4FC3F7", name="Gems", rect=rect((0.5, 0.5), (300, 60), (0, -20)))]
+    # Each amount beside its currency's picture.
+    def reward(name, colour, icon, y):
+        return obj(name, [rect((0.5, 0.5), (200, 60), (40, y)), text("0", 36, colour, True, "MiddleLeft")], [
+            obj("Icon", [rect((0, 0.5), (48, 48), (-32, 0), pivot=CENTRE), image("#FFFFFF", icon, False)])])
+
+    rewards = [reward("Coins", "#F5C542", "coin", 40), reward("Gems", "#4FC3F7", "gem", -20)]
     return [
-        banner("FinishBanner", "LEVEL COMPLETE", "#F5C542"),
-        banner("MissionAccomplishText", "WELL DONE!", "#27AE60"),
-        banner("MissionLoseText", "LEVEL FAILED", "#E74C3C"),
-        panel("MissionAccomplish", (640, 400), "LEVEL COMPLETE", reward + leave(
+        banner("FinishBanner", "LEVEL COMPLETE", "#F5C542", 120),
+        banner("MissionAccomplishText", "WELL DONE!", "#27AE60", -20),
+        banner("MissionLoseText", "LEVEL FAILED", "#E74C3C", -20),
+        panel("MissionAccomplish", (640, 400), "LEVEL COMPLETE", rewards + leave(
             [("NEXT", ["NextBtn"], "#27AE60"), ("RESTART", ["restart"], "#E67E22"),
              ("MENU", ["Go_GameMenu"], "#7F8C8D")])),
         panel("MissionLose", (640, 360), "LEVEL FAILED", leave(
@@ -167,7 +175,7 @@ def panels():
         panel("RevivePanel", (620, 360), "REVIVE?", leave(
             [("WATCH AD", ["Revive"], "#27AE60"),
              ("NO", ["NoRevive", ("@Canvas/RevivePanel", "SetActive", False), "DoMissionFail"], "#C0392B")])),
-        obj("Loading", active=False, components=[stretch(), image("#0D1117F2", ""),
+        obj("Loading", active=False, components=[stretch(), image(LOADING_BACK, ""),
                                                  comp("ReadyNextScene", SLIDER="@Canvas/Loading/Bar/Fill:Image")],
             children=loading_picture("Picture", active=True)["children"] + [
                 obj("Bar", components=[rect((0.5, 0.5), (520, 36), (0, -120)), image("#FFFFFF26", raycast=False)],

@@ -144,7 +144,9 @@ void NeuroController::movement(float dt, bool climbing) {
     const glm::vec3 target = input * (Input::getKey(KeyCode::LeftShift) ? sprintSpeed : baseSpeed);
 
     moveDirection_ += (target - moveDirection_) * engine::maths::easeShare(kSteerRate, dt);
-    // In the air the movement keeps airControl of itself per second of flight, at any frame rate.
+    // In the air the movement keeps airControl of itself per second of flight, at any frame rate. (Kept
+    // per frame of 60 a second, so little is left that a character walking off the top of the climbing
+    // block hangs on its edge, touches the wall and climbs it again, and the course cannot be finished.)
     if (!controller_->isGrounded()) moveDirection_ *= std::pow(std::clamp(airControl, 0.0f, 1.0f), dt);
 
     // A climber keeps facing its wall.
