@@ -365,7 +365,7 @@ TEST_F(MissionManagerTest, NextMovesOnOrDrawsAnOpenMissionAndReloadsThroughTheLo
     const NextCase cases[] = {{2, 0, 1, 1}, {2, 1, 2, 2}, {3, 0, 0, 1}, {2, 2, 0, 1}, {5, 0, 0, 1}};
     for (const NextCase& c : cases) {
         QV_HiddenData::instance.setMission(c.level);
-        ReadyNextScene::NAME_Of_Scene.clear();
+        ReadyNextScene::NAME_Of_Scene = "";
         QV_GameManger& manager = play(c.mission);
         manager.NextBtn();
         const int next = QV_HiddenData::instance.CurrentMission;

@@ -3,6 +3,7 @@
 #include "AdPkg/AdsManager.h"
 #include "AdPkg/RewardOffer.h"
 #include "Brask/AdCountdown.h"
+#include "QV_AllData/PlayPause.h"
 #include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
@@ -163,20 +164,9 @@ void Zerk_GameManager::Revive() {
 }
 
 void Zerk_GameManager::ReviveYes() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) {
+    const auto revive = [this] { DoRev(); };
+    if (!RewardOffer::revive(this, revive, revive))
         engine::Log::warning("Zerk_GameManager: no ads service; the revive is not offered");
-        return;
-    }
-    if (ads->isAdRewardedVideoAvailable()) {
-        ads->ShowRewardedDirect(this, [this] { DoRev(); });
-    } else if (ads->IsIntertitialAvaliable()) {
-        engine::Time::setTimeScale(1.0f);
-        ads->showadDirect();
-        DoRev();
-    } else {
-        ads->MeesageInPanel();
-    }
 }
 
 void Zerk_GameManager::ReviveNo() {
@@ -276,17 +266,12 @@ void Zerk_GameManager::NoMoveLevels() {
 
 void Zerk_GameManager::PauseGame() {
     if (leaving_) return;
-    engine::Time::setTimeScale(0.0f);
-    call_int();
-    if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
-    engine::setActiveIfPresent(PausePannel, true);
+    PlayPause::pause(PausePannel);
     PlayButtonSound();
 }
 
 void Zerk_GameManager::ResumeGame() {
-    engine::Time::setTimeScale(1.0f);
-    if (AdsManager::instance) AdsManager::instance->HideRectBanner();
-    engine::setActiveIfPresent(PausePannel, false);
+    PlayPause::resume(PausePannel);
     PlayButtonSound();
 }
 

@@ -4,6 +4,7 @@
 #include "AdPkg/RewardOffer.h"
 #include "QV_AllData/CheckpointRunner.h"
 #include "QV_AllData/MissionFailed.h"
+#include "QV_AllData/PlayPause.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/ReadyNextScene.h"
@@ -400,23 +401,15 @@ void QV_GameManger::PutBackAtCheckpoint(engine::Component* runner) {
 }
 
 void QV_GameManger::Revive() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) {
-        engine::Log::warning(
-            "QV_GameManger: no ads service for the revive offer; the runner is revived at once");
-        DoRev();
-        return;
-    }
-    if (ads->isAdRewardedVideoAvailable()) {
-        ads->ShowRewardedDirect(this, [this] { DoRev(); });
-    } else if (ads->IsIntertitialAvaliable()) {
-        engine::Time::setTimeScale(1.0f);
-        ads->showadDirect();
-        show(RevivePanel, false);
-        PutBackAtCheckpoint(player.get());
-    } else {
-        ads->MeesageInPanel();
-    }
+    const bool offered = RewardOffer::revive(
+        this, [this] { DoRev(); },
+        [this] {
+            show(RevivePanel, false);
+            PutBackAtCheckpoint(player.get());
+        });
+    if (offered) return;
+    engine::Log::warning("QV_GameManger: no ads service for the revive offer; the runner is revived at once");
+    DoRev();
 }
 
 void QV_GameManger::DoRev() {
@@ -484,16 +477,11 @@ void QV_GameManger::Go_GameMenu() {
 
 void QV_GameManger::gamePause() {
     if (RevivePanel && RevivePanel->activeInHierarchy()) return; // the revive offer holds the game already
-    engine::Time::setTimeScale(0.0f);
-    if (AdsManager::instance) AdsManager::instance->ShowAdInterstitial();
-    if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
-    show(Game_Elements.PauseMenu, true);
+    PlayPause::pause(Game_Elements.PauseMenu);
 }
 
 void QV_GameManger::resume() {
-    engine::Time::setTimeScale(1.0f);
-    if (AdsManager::instance) AdsManager::instance->HideRectBanner();
-    show(Game_Elements.PauseMenu, false);
+    PlayPause::resume(Game_Elements.PauseMenu);
 }
 
 void QV_GameManger::ShowInter_() {

@@ -20,7 +20,6 @@ public:
     Enemy() { canMove = false; }
 
     void fields(engine::Fields& f) override;
-    void ops(engine::Ops& o) override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
@@ -35,6 +34,6 @@ public:
     void NavigateToNextPlatform();
 
 private:
-    void wallRun();
+    void wallRun() override;
     void easeModel(const glm::quat& target);
 };

@@ -34,11 +34,8 @@ void PlayerScript::fields(engine::Fields& f) {
 }
 
 void PlayerScript::ops(engine::Ops& o) {
+    RaceRunner::ops(o);
     o("ResetMovementValues", &PlayerScript::ResetMovementValues);
-    o("Jump", &PlayerScript::Jump);
-    o("JumpOverObstacles", &PlayerScript::JumpOverObstacles);
-    o("Vault", &PlayerScript::Vault);
-    o("PerformSlide", &PlayerScript::PerformSlide);
     o("LongSlides", &PlayerScript::LongSlides);
 }
 
@@ -121,7 +118,6 @@ void PlayerScript::wallRun() {
 
 void PlayerScript::CheckPlayerState() {
     const glm::vec3 forward = transform().forward();
-    const glm::vec3 right = transform().right();
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
 
     onFrontWall = probe(raycastPositionBottom, forward, raycastMaxDistance);
@@ -143,20 +139,7 @@ void PlayerScript::CheckPlayerState() {
         if (GameManager::Instance && GameManager::Instance->gameStarted)
             if (canPuff) startSequence(LandPuff());
     }
-
-    onLeftWall = probe(nullptr, -right, raycastMaxDistance);
-    setAnimatorBool(kLeftWall, onLeftWall);
-    if (onLeftWall) {
-        wallRun();
-        forceDirection = {0.2f, 1.0f, 0.0f};
-    }
-
-    onRightWall = probe(nullptr, right, raycastMaxDistance);
-    setAnimatorBool(kRightWall, onRightWall);
-    if (onRightWall) {
-        wallRun();
-        forceDirection = {-0.2f, 1.0f, 0.0f};
-    }
+    probeSideWalls();
 }
 
 void PlayerScript::setCameraOffset(const glm::vec3& offset) {
@@ -200,9 +183,7 @@ engine::Sequence PlayerScript::LongSlides() {
         co_await engine::NextFrame{};
     while (self && self->onLongSlide);
     if (!self) co_return;
-    if (canJump) startSequence(JumpOverObstacles());
-    transform().translate({0.0f, 0.5f, 0.0f}, true);
-    setAnimatorBool(kLongSlide, false);
+    upAndOver(kLongSlide);
     onLongSlide = true;
     canMoveForward = true;
     strafeSpeed = defaultStrafeSpeed;
@@ -211,23 +192,13 @@ engine::Sequence PlayerScript::LongSlides() {
 engine::Sequence PlayerScript::ClimbUp() {
     if (!canClimb) co_return;
     const engine::Ref<PlayerScript> self(this);
-    if (playerRigidbody) playerRigidbody->setVelocity(glm::vec3(0.0f));
-    canMoveForward = false;
     setCameraOffset(kClimbOffset);
-    canClimb = false;
-    if (playerRigidbody) playerRigidbody->setUseGravity(false);
-    onFrontWall = true;
-    setAnimatorBool(kFrontWall, true);
+    holdOnWall();
     do
         co_await engine::NextFrame{};
     while (self && self->onFrontWallSecondary);
     if (!self) co_return;
     setCameraOffset(kNormalOffset);
-    if (canJump) startSequence(JumpOverObstacles());
-    transform().translate({0.0f, 0.5f, 0.0f}, true);
-    setAnimatorBool(kFrontWall, false);
-    if (playerRigidbody) playerRigidbody->setUseGravity(true);
-    canMoveForward = true;
-    canClimb = true;
+    finishClimb();
     strafeSpeed = defaultStrafeSpeed;
 }

@@ -62,5 +62,5 @@ private:
     void lean(float steer);
     // A course edge within reach on that side.
     bool probeEdge(const glm::vec3& direction) const;
-    void wallRun();
+    void wallRun() override;
 };

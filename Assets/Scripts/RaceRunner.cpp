@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,6 +36,13 @@ void RaceRunner::fields(engine::Fields& f) {
     f("playerBody", playerBody);
     f("jumpPuff", jumpPuff);
     f("landPuff", landPuff);
+}
+
+void RaceRunner::ops(engine::Ops& o) {
+    o("Jump", &RaceRunner::Jump);
+    o("JumpOverObstacles", &RaceRunner::JumpOverObstacles);
+    o("Vault", &RaceRunner::Vault);
+    o("PerformSlide", &RaceRunner::PerformSlide);
 }
 
 void RaceRunner::awake() {
@@ -160,4 +168,42 @@ engine::Sequence RaceRunner::LandPuff() {
         co_await engine::NextFrame{};
     while (self && self->grounded);
     if (self) canPuff = true;
+}
+
+void RaceRunner::probeSideWalls() {
+    const glm::vec3 right = transform().right();
+    onLeftWall = probe(nullptr, -right, raycastMaxDistance);
+    setAnimatorBool(kLeftWall, onLeftWall);
+    if (onLeftWall) {
+        wallRun();
+        forceDirection = {0.2f, 1.0f, 0.0f};
+    }
+    onRightWall = probe(nullptr, right, raycastMaxDistance);
+    setAnimatorBool(kRightWall, onRightWall);
+    if (onRightWall) {
+        wallRun();
+        forceDirection = {-0.2f, 1.0f, 0.0f};
+    }
+}
+
+void RaceRunner::holdOnWall() {
+    if (playerRigidbody) playerRigidbody->setVelocity(glm::vec3(0.0f));
+    canMoveForward = false;
+    canClimb = false;
+    if (playerRigidbody) playerRigidbody->setUseGravity(false);
+    onFrontWall = true;
+    setAnimatorBool(kFrontWall, true);
+}
+
+void RaceRunner::upAndOver(int animatorBool) {
+    if (canJump) startSequence(JumpOverObstacles());
+    transform().translate({0.0f, 0.5f, 0.0f}, true);
+    setAnimatorBool(animatorBool, false);
+}
+
+void RaceRunner::finishClimb() {
+    upAndOver(kFrontWall);
+    if (playerRigidbody) playerRigidbody->setUseGravity(true);
+    canMoveForward = true;
+    canClimb = true;
 }

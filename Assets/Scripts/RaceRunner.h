@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::ParticleSystem> landPuff;
 
     void fields(engine::Fields& f) override;
+    // The moves course pieces start by name: Jump, JumpOverObstacles, Vault, PerformSlide.
+    void ops(engine::Ops& o) override;
     void awake() override;
 
     // The moves that course pieces start (a runner and a rival make them differently or alike).
@@ -101,4 +103,17 @@ protected:
     // Takes the body and the lean targets, copies the scene's speeds as the defaults and, when the scene
     // set no checkpoint, makes the runner's start pose its first one.
     void copyDefaults();
+
+    // The side-wall probes of a physics step: onLeftWall and onRightWall with their animator bools;
+    // along a wall the runner wall-runs and jumps off it, away from the wall.
+    void probeSideWalls();
+    // How the runner holds to a side wall while airborne.
+    virtual void wallRun() = 0;
+    // The start of a climb: held against the front wall, without gravity, not moving on.
+    void holdOnWall();
+    // Up and over the top (0.5 up, and on with a jump over the obstacle when one may start), the
+    // animator bool of the move cleared.
+    void upAndOver(int animatorBool);
+    // The end of a climb: up and over, gravity back, moving on, the next climb allowed.
+    void finishClimb();
 };
