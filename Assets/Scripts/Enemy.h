@@ -25,7 +25,7 @@ public:
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    void ResetMovementValues();
+    void ResetMovementValues() override;
     engine::Sequence Jump() override;
     engine::Sequence PerformSlide() override;
     engine::Sequence ClimbUp();

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -21,7 +22,7 @@ ENGINE_COMPONENT(PlayerScript);
 void PlayerScript::fields(engine::Fields& f) {
     RaceRunner::fields(f);
     f("strafeSpeed", strafeSpeed);
-    f("lastCheckpoint", lastCheckpoint);
+    f("edges", edges);
     f("raycastPositionBottom", raycastPositionBottom);
     f("speedEffect", speedEffect);
     f("speedUpEffect", speedUpEffect);
@@ -49,13 +50,6 @@ void PlayerScript::start() {
     frontRotationTargetLeft = engine::maths::euler({0.0f, 0.0f, 20.0f});
     frontRotationTargetRight = engine::maths::euler({0.0f, 0.0f, -20.0f});
     defaultStrafeSpeed = strafeSpeed;
-    // A revive before the first checkpoint goes back to where the runner started.
-    if (!lastCheckpoint) {
-        engine::Object* start = engine::Object::create(object().name + " Start");
-        start->transform().setPosition(transform().position());
-        start->transform().setRotation(transform().rotation());
-        lastCheckpoint = start;
-    }
 }
 
 void PlayerScript::update() {
@@ -72,9 +66,9 @@ void PlayerScript::fixedUpdate() {
     // Neither steering nor climbing moves the runner before the start or during a pause.
     if (!canMove)
         steer = 0.0f;
-    else if (onRightWall)
+    else if (onRightWall || probeEdge(transform().right()))
         steer = std::clamp(steer, -1.0f, 0.0f);
-    else if (onLeftWall)
+    else if (onLeftWall || probeEdge(-transform().right()))
         steer = std::clamp(steer, 0.0f, 1.0f);
     const float dt = engine::Time::deltaTime();
     if (canMoveForward && canMove) {
@@ -92,6 +86,11 @@ void PlayerScript::fixedUpdate() {
     }
     transform().translate(glm::vec3(1.0f, 0.0f, 0.0f) * dt * strafeSpeed * steer, true);
     lean(steer);
+}
+
+bool PlayerScript::probeEdge(const glm::vec3& direction) const {
+    return edges.value != 0 &&
+           engine::Physics::raycast(transform().position(), direction, raycastMaxDistance, edges);
 }
 
 void PlayerScript::lean(float steer) {

@@ -30,6 +30,7 @@ void RaceRunner::fields(engine::Fields& f) {
     f("jumpStrength", jumpStrength);
     f("obstaclesJumpStrength", obstaclesJumpStrength);
     f("rotationSmoothing", rotationSmoothing);
+    f("lastCheckpoint", lastCheckpoint);
     f("raycastPositionTop", raycastPositionTop);
     f("playerAnimator", playerAnimator);
     f("playerBody", playerBody);
@@ -55,6 +56,21 @@ void RaceRunner::copyDefaults() {
     rightRotationTarget = engine::maths::euler({0.0f, 45.0f, 0.0f});
     defaultForwardMoveSpeed = forwardMoveSpeed;
     defaultJumpStrength = jumpStrength;
+    if (!lastCheckpoint) {
+        engine::Object* start = engine::Object::create(object().name + " Start");
+        start->transform().setPosition(transform().position());
+        start->transform().setRotation(transform().rotation());
+        lastCheckpoint = start;
+    }
+}
+
+void RaceRunner::PutBackAtCheckpoint() {
+    if (lastCheckpoint) transform().setPosition(lastCheckpoint->transform().position());
+    if (playerRigidbody) {
+        playerRigidbody->setVelocity(glm::vec3(0.0f));
+        playerRigidbody->setUseGravity(true);
+    }
+    ResetMovementValues();
 }
 
 bool RaceRunner::probe(const engine::Ref<engine::Object>& origin, const glm::vec3& direction,

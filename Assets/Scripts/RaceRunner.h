@@ -53,6 +53,7 @@ public:
     bool onFrontWallSecondary = false;
     glm::vec3 forceDirection{0.0f, 1.0f, 0.0f}; // direction of the jump impulses
 
+    engine::Ref<engine::Object> lastCheckpoint;     // the last checkpoint passed: where a fall ends
     engine::Ref<engine::Object> raycastPositionTop; // origin of the high probe
     engine::Ref<engine::Rigidbody> playerRigidbody;
     engine::Ref<engine::Animator> playerAnimator; // the model's animator
@@ -71,6 +72,12 @@ public:
     engine::Sequence JumpOverObstacles();
     engine::Sequence Vault();
     engine::Sequence LandPuff();
+
+    // Speeds back at their defaults, the speed-up effects cleared.
+    virtual void ResetMovementValues() = 0;
+    // Back at the last checkpoint (the start until one is passed), standing still with the movement
+    // values reset: where a fall off the course ends.
+    void PutBackAtCheckpoint();
 
     // Adds to the speeds and to the animator's playback speed (the gains of course pieces).
     void addGains(float forward, float jump, float animatorSpeed);
@@ -93,6 +100,8 @@ protected:
     // The jump both make: puff, impulse jumpStrength along forceDirection, trigger "Jump"; `wait`
     // seconds later the strength is back at its default and the next jump may start.
     engine::Sequence JumpMove(float wait);
+    // Takes the body and the lean targets, copies the scene's speeds as the defaults and, when the scene
+    // set no checkpoint, makes the runner's start pose its first one.
     void copyDefaults();
 
     // The side-wall probes of a physics step: onLeftWall and onRightWall with their animator bools;
