@@ -1,6 +1,8 @@
 #include "FallCatcher.h"
 
+#include "QV_AllData/QV_GameManger.h"
 #include "Respawn_Player.h"
+#include "Scripts/RaceRunner.h"
 
 #include "engine/camera/CameraRig.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,7 +25,14 @@ void FallCatcher::fields(engine::Fields& f) {
 void FallCatcher::onTriggerEnter(engine::Collider& other) {
     engine::Object& who = other.object();
     const engine::Ref<FallCatcher> self(this);
-    if (auto* motor = who.getComponent<engine::CharacterMotor>()) {
+    if (auto* runner = who.getComponent<RaceRunner>()) {
+        if (!who.compareTag("Player") && !who.compareTag("Enemy")) return;
+        if (who.compareTag("Player"))
+            if (const QV_GameManger* mission = QV_GameManger::instance.get();
+                mission && !mission->boolcomplete && !mission->missionOver())
+                return;
+        runner->PutBackAtCheckpoint();
+    } else if (auto* motor = who.getComponent<engine::CharacterMotor>()) {
         if (RespawnPoint) {
             engine::MotorInput::placeCharacter(*motor, RespawnPoint->transform().position());
             who.transform().setRotation(RespawnPoint->transform().rotation());

@@ -4,13 +4,10 @@ trigger zone must cover. The missions place their content from these, so a cours
 its missions' pickups on its floor and their zones around its runners.
 """
 
-# Zones span from below the pit floors (a runner that dropped into a pit is still inside) to above the
-# highest booster jump; the catch zone under the course lies below them, so that a runner falling off
-# the course meets the catch zone before it leaves any zone through its floor.
+# Zones span from below the pit floors (a runner that dropped into a pit is still inside) down into the
+# ground a fall ends on, and up to above the highest booster jump.
 ZONE_BOTTOM = -4.5
 ZONE_TOP = 25.0
-CATCH_TOP = -5.0
-CATCH_DEPTH = 7.0
 ZONE_MARGIN = 4.0  # zones reach this far beside the course, so a runner falling beside it is still in
 
 # Pieces that move the runner on their own (jumps, slides, vaults, boosts) and the stretch they take:

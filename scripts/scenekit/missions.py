@@ -159,7 +159,7 @@ def interface():
 #
 # Each mission is laid out on the mission course from what course_map reads of it: pickups stand on its
 # floor where the runner just runs, trigger zones cover the course from its pits to above its highest
-# jumps, and a catch zone under it all offers the revive to a runner that falls off.
+# jumps, and the triggers on the ground around the course, where every fall ends, offer the revive.
 
 def zone(name, comps, z0, z1):
     """A trigger zone over the course from z0 to z1: across it and a little beside it, from below its pits
@@ -175,16 +175,8 @@ def gate_line(name, comps, z):
     return zone(name, comps, z - 0.5, z + 0.5)
 
 
-def fall_catch(course):
-    """Under the whole course and far beside it: a runner that falls off the course meets it within a
-    second or two and is offered the revive."""
-    z0, z1 = -40.0, cm.end(course) + 40.0
-    return obj("FallCatch", [comp("MissionFailed", RevivePannel=UI + "Revive"),
-                             trigger_box((COURSE_WIDTH + 80, cm.CATCH_DEPTH, z1 - z0),
-                                         (0, cm.CATCH_TOP - cm.CATCH_DEPTH / 2, 0))],
-               position=[0, 0, (z0 + z1) / 2])
-
-
+# Where the rivals' start places end: pickups begin past them.
+GRID_END = max(z for _, z in race.GRID) + 1.5
 COIN_HEIGHT = 0.8  # above the floor: where the runner's body passes
 
 
@@ -243,7 +235,6 @@ def mission1(course):
                                      OnTrigger_Enter=[bind(p + "Hints:SequentialObjectActivator", "MyStart")])], 2),
         obj("Hints",
             [comp("SequentialObjectActivator", objects=[UI + "Hints/Hint%d" % i for i in (1, 2, 3)], delay=3.0)]),
-        fall_catch(course),
     ], active=False)
 
 
@@ -251,7 +242,7 @@ def mission2(course):
     """Against the clock: lines of coins in the lanes wherever the runner just runs, the heart on the
     middle lane, the plus in a side lane."""
     p = "@Missions/M2/"
-    stretches = cm.clear_stretches(course)
+    stretches = cm.clear_stretches(course, GRID_END)
     coins_ = []
     for k, stretch in enumerate(stretches):
         lanes = (-1.6, 1.6) if k % 2 else (1.6, -1.6)
@@ -273,7 +264,6 @@ def mission2(course):
             position=on_floor(course, -1.6, plus_z, 0.9), scale=[0.6, 0.6, 0.6]),
         gate_line("Halfway", [comp("OnTrigger_Enter", onTriggerEnter=[switch(UI + "Halfway", True)])],
                   course.finish_z / 2),
-        fall_catch(course),
     ], active=False)
 
 
@@ -332,7 +322,6 @@ def mission3(course):
         edge_zone("LeftSpikes", spikes[0], spikes[1] - spikes[0], -1),
         edge_zone("RightSpikes", spikes[0], spikes[1] - spikes[0], 1),
         obj("Coins", [], coins_after),
-        fall_catch(course),
     ], active=False)
 
 
@@ -360,7 +349,6 @@ def mission4(course):
             obj("Ambulance", [mesh("Ambulance", "#FFFFFF")]),
             obj("Body", [comp("BoxCollider", size=[2.0, 2.4, 4.8], center=[0, 1.2, 0])])],
             position=[0, y, goal_z]),
-        fall_catch(course),
     ], active=False)
 
 
@@ -439,7 +427,6 @@ def mission5(course):
                             TextOne=UI + "Voice1:Text", TextTwo=UI + "Voice2:Text")]),
         gate_line("VoiceStart", [comp("Trigger_Proxy", OnTrigger_Enter=[
             bind(p + "Voices:VoiceHandler", "GenerateVoice"), bind(p + "Car_1_LOD1:TweenAnimation", "Play")])], 1.0),
-        fall_catch(course),
     ], active=False)
 
 
@@ -473,7 +460,6 @@ def mission6(course):
                   wall_z - 5),
         obj("Dummy", [mesh("Runner", "#B0BEC5"), comp("EnableRagdoll")],
             position=on_floor(course, -EDGE_X, dummy_z, 0.15), rotation=[-90, 70, 0]),
-        fall_catch(course),
     ] + zones, active=False)
 
 
@@ -547,7 +533,10 @@ def mission_scene():
         override("Hud/Level", active=False),
         override("StartScreen/StartButton", components=[comp("Button", onClick=race.START_CLICK + START_CLICK)])],
         children=[loading_screen(), interface()])
-    return race.course_scene(course, "QV_PlayGame", interface_) + mission_objects(course)
+    # A fall off the course lands on the ground around it: there the mission's revive is offered (the
+    # catch beside it puts the player back only once the mission is over, and rivals at once).
+    catch = [comp("MissionFailed", RevivePannel=UI + "Revive")]
+    return race.course_scene(course, "QV_PlayGame", interface_, catch) + mission_objects(course)
 
 
 def mission_objects(course):

@@ -291,10 +291,11 @@ class Course:
                         position=[x, GROUND_Y, z], scale=[size, size, size]))
             z += 9.0
 
-    def surroundings(self):
+    def surroundings(self, catch_extra=()):
         """The ground under and around the course, from behind its start to beyond the end of its run-out,
-        and on it the triggers that end a fall (FallCatcher): along both sides of the course and beyond its
-        end. A course without walls is open: its edges are where the side triggers begin."""
+        and on it the triggers that end a fall (FallCatcher, with `catch_extra` beside it): along both sides
+        of the course and beyond its end. A course without walls is open: its edges are where the side
+        triggers begin."""
         z0, z1 = self.z0 - 30.0, self.z + LAND_MARGIN
         half = self.W / 2 + LAND_MARGIN
         colour, texture = self.t.ground
@@ -304,7 +305,7 @@ class Course:
         # The triggers keep clear of the course's floors and walls (CATCH_GAP), so they touch none of them.
         edge = self.W / 2 + (0.3 if self.walls != "none" else 0.0) + CATCH_GAP
         width = half - edge
-        catch = [comp("FallCatcher"), box_collider(trigger=True)]
+        catch = [comp("FallCatcher")] + list(catch_extra) + [box_collider(trigger=True)]
         for side, name in ((-1, "FallLeft"), (1, "FallRight")):
             objects.append(obj(name, catch, position=[side * (edge + width / 2), GROUND_Y, (z0 + self.z) / 2],
                                scale=[width, 2 * CATCH_HEIGHT, self.z - z0]))
@@ -727,9 +728,10 @@ def canvas(course, end_window_=True, overrides=(), children=()):
     return place(CANVAS, overrides=changes + list(overrides), children=extra + list(children))
 
 
-def course_scene(course, build_name, interface=None):
+def course_scene(course, build_name, interface=None, catch_extra=()):
     """A course's scene: cameras, light, the race manager, the runners, the course and its finish line,
-    and the race interface (`canvas`, or the given one)."""
+    and the race interface (`canvas`, or the given one); `catch_extra`: more components on the triggers
+    that end a fall."""
     with_end_window = interface is None
     rivals = [rival(i + 1, course.rival_models[i], lane, z, course.rival_speeds[i]) for i, (lane, z) in enumerate(GRID)]
     runners = obj("Runners", [], [player_runner(course.speed)] + rivals)
@@ -741,7 +743,7 @@ def course_scene(course, build_name, interface=None):
         position=[0, course.finish_y, course.finish_z])
     world = obj("Course", [], [obj("Track", [], course.track), obj("Pieces", [], course.pieces),
                                obj("Platforms", [], course.platforms), obj("Scenery", [], course.scenery),
-                               obj("Land", [], course.surroundings())])
+                               obj("Land", [], course.surroundings(catch_extra))])
     return cameras(course) + lights(course) + [race_manager(course, build_name, rivals), runners, world,
                                                finish_line, interface or canvas(course)]
 
