@@ -19,6 +19,7 @@ using namespace engine;
 namespace {
 class AdPresenterTest : public EngineFixture {
 protected:
+    AdPresenterTest() { serviceDelaysInRunTime = true; }
     void SetUp() override {
         EngineFixture::SetUp();
         ads::AdNetwork::configure(dataDir);
@@ -34,7 +35,7 @@ protected:
                                   [&](std::shared_ptr<ads::InterstitialAd> a, const std::string&) {
                                       ads::MobileAds::runOnMainThread([&, a] { ad = a; });
                                   });
-        ads::AdNetwork::waitIdle();
+        runFor(0.5); // the network's latency, in the run's own time
         frames(1);
         return ad;
     }
@@ -114,14 +115,8 @@ TEST_F(AdPresenterTest, NothingOfTheGameMovesBehindAFullScreenAd) {
 }
 
 TEST_F(AdPresenterTest, AShownAdCoversTheGameUntilItsCloseControlIsPressed) {
-    std::shared_ptr<ads::InterstitialAd> ad;
     std::atomic<bool> closed{false};
-    ads::InterstitialAd::load(ads::MobileAds::testUnitId(ads::AdFormat::Interstitial),
-                              [&](std::shared_ptr<ads::InterstitialAd> a, const std::string&) {
-                                  ads::MobileAds::runOnMainThread([&, a] { ad = a; });
-                              });
-    ads::AdNetwork::waitIdle();
-    frames(1);
+    auto ad = loadInterstitial();
     ASSERT_TRUE(ad);
     ad->setClosedHandler([&] { closed = true; });
     ad->show();

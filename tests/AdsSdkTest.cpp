@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,18 @@ protected:
         fs::remove_all(dir);
     }
     std::unique_ptr<engine::Engine> engine_;
+
+    // A fresh engine whose services count their delays in the run's own time, advanced frame by frame.
+    void inRunTime() {
+        engine_.reset();
+        engine::EngineOptions o;
+        o.serviceDelaysInRunTime = true;
+        engine_ = std::make_unique<engine::Engine>(o);
+    }
+    void runFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i)
+            engine_->frame(kFrame);
+    }
 
     void network(const std::string& text) {
         std::ofstream(dir / "ads-network.json") << text;
@@ -122,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AdsSdkFill, ::testing::ValuesIn(kAllFormats),
                          [](const auto& info) { return std::string(formatKey(info.param)); });
 
 TEST_F(AdsSdkTest, WithoutANetworkFileEveryFormatFillsAfterHalfASecond) {
+    inRunTime();
     AdNetwork::configure(dir);
     for (AdFormat f : kAllFormats) {
         SCOPED_TRACE(std::string(formatKey(f)));
@@ -129,7 +143,17 @@ TEST_F(AdsSdkTest, WithoutANetworkFileEveryFormatFillsAfterHalfASecond) {
         EXPECT_EQ(AdNetwork::formatSettings(f).latency, 0.5);
     }
     EXPECT_TRUE(AdNetwork::reachable());
-    EXPECT_EQ(loadResult(AdFormat::Interstitial), "");
+    std::atomic<bool> answered = false;
+    std::shared_ptr<InterstitialAd> loaded;
+    InterstitialAd::load("unit", [&](std::shared_ptr<InterstitialAd> ad, const std::string&) {
+        loaded = std::move(ad);
+        answered = true;
+    });
+    runFor(0.45);
+    EXPECT_FALSE(answered) << "answered before its latency";
+    runFor(0.1);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(loaded);
 }
 
 TEST_F(AdsSdkTest, FillProbabilityRepeatsForTheSameSeed) {
@@ -447,12 +471,13 @@ TEST_F(AdsSdkTest, BannersShowHideAndDestroy) {
 }
 
 TEST_F(AdsSdkTest, BannerDestroyedWhileLoadingStaysGone) {
+    inRunTime();
     network(R"({"banner": {"latency": 0.05}})");
     {
         BannerView banner("unit", BannerView::Size::Banner, BannerView::Position::TopRight);
         banner.loadAd();
     }
-    AdNetwork::waitIdle();
+    runFor(0.1); // past the load's answer
     EXPECT_TRUE(AdDisplay::banners().empty());
 }
 

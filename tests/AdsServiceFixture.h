@@ -35,8 +35,6 @@ protected:
         engine::Device::setSystemMemoryMB(4096);
         engine::ads::AdNetwork::setReachabilityProbe(&engine::Device::internetReachable);
         network(fills(true, true, true, true));
-        AdCountdown::missionFailed = false;
-        AdCountdown::counter = 40.0f;
     }
     void TearDown() override {
         engine::ads::AdNetwork::waitIdle();

@@ -7,6 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 
 #include <cmath>
@@ -148,6 +151,16 @@ TEST_F(CameraRigTest, TheLiveRigOfHighestPriorityDrivesTheCameraWithABlend) {
     runFor(1.0);
     EXPECT_EQ(engine_->cameraRigs().liveRig(), low);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+    // A new camera (the next scene's) cuts to its rig: no sweep in from the old camera's picture.
+    Object::destroy(&camera->object());
+    Object::destroy(&low->object());
+    frames(1);
+    Object* next = Object::create("Next Camera");
+    next->tag = "MainCamera";
+    Camera* fresh = next->addComponent<Camera>();
+    high->object().setActive(true);
+    frames(1);
+    EXPECT_LT(glm::distance(fresh->transform().position(), glm::vec3(10, 2, 0)), 1e-4f);
 }
 
 TEST_F(CameraRigTest, ScenesGiveRigsTheirStagesAndTheNoiseShakesThePicture) {
@@ -183,6 +196,96 @@ TEST_F(CameraRigTest, ScenesGiveRigsTheirStagesAndTheNoiseShakesThePicture) {
     } catch (const SceneError& e) {
         EXPECT_NE(std::string(e.what()).find("amplitude"), std::string::npos) << e.what();
     }
+}
+
+// The collider pulls the camera in front of what stands between it and the target (a trigger does not
+// count) and never inside it; once the view is clear the body takes it back out with its own damping.
+TEST_F(CameraRigTest, TheColliderKeepsTheCameraInFrontOfWhatBlocksTheView) {
+    player->transform().setPosition({0, 0, 0});
+    CameraRig* r = rig("Follow", 10);
+    r->blendTime = 0.0f;
+    r->addStage<FollowBody>()->followOffset = {0, 1, -10};
+    auto* collider = r->addStage<CameraCollider>();
+    collider->clearance = 0.3f;
+    const auto wall = [](const char* name, glm::vec3 at, glm::vec3 size, bool trigger) {
+        Object* o = Object::create(name);
+        o->transform().setPosition(at);
+        auto* box = o->addComponent<BoxCollider>();
+        box->setSize(size);
+        box->setIsTrigger(trigger);
+        return o;
+    };
+    Object* glass = wall("Glass", {0, 1, -5}, {10, 10, 0.5f}, true);
+    frames(2);
+    EXPECT_NEAR(camera->transform().position().z, -10.0f, 1e-3f) << "a trigger does not block";
+    Object::destroy(glass);
+    // Behind the player and also beside the line of sight: in front of both, out of both.
+    Object* back = wall("Back", {0, 1, -5}, {10, 10, 0.5f}, false);
+    Object* side = wall("Side", {0.45f, 1, -4.4f}, {0.5f, 10, 1}, false);
+    frames(2);
+    const glm::vec3 at = camera->transform().position();
+    EXPECT_GT(at.z, -4.75f);
+    EXPECT_GT(at.z, -4.0f) << "stepped clear of the side wall";
+    EXPECT_LT(at.z, -1.0f);
+    EXPECT_FALSE(Physics::checkSphere(at, 0.29f)) << "inside nothing";
+    EXPECT_FALSE(Physics::raycast(player->transform().position() + glm::vec3(0, 1, 0),
+                                  at - player->transform().position() - glm::vec3(0, 1, 0),
+                                  glm::distance(at, player->transform().position() + glm::vec3(0, 1, 0))));
+    Object::destroy(back);
+    Object::destroy(side);
+    frames(3);
+    EXPECT_LT(camera->transform().position().z, at.z - 0.1f) << "backs out";
+    EXPECT_GT(camera->transform().position().z, -9.0f) << "damped, not at once";
+    runFor(1.5);
+    EXPECT_NEAR(camera->transform().position().z, -10.0f, 0.05f);
+}
+
+// Lazy, the camera is drawn after the target: a target that runs one way has the camera come round
+// behind it, at the offset's distance and height; one that only turns on the spot leaves it where it is.
+TEST_F(CameraRigTest, ALazyFollowComesRoundBehindARunningTarget) {
+    player->transform().setPosition({0, 0, 0});
+    CameraRig* r = rig("Lazy", 10);
+    r->blendTime = 0.0f;
+    auto* body = r->addStage<FollowBody>();
+    body->followOffset = {0, 3, -8};
+    body->binding = FollowBinding::Lazy;
+    body->xDamping = body->yDamping = body->zDamping = 0.3f;
+    frames(1);
+    EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(0, 3, -8)), 1e-3f) << "cuts in behind";
+    // Turning on the spot: the camera keeps its side.
+    player->transform().setRotation(maths::euler({0, 90, 0}));
+    runFor(1.0);
+    EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(0, 3, -8)), 1e-2f);
+    // Running east (+x) for four seconds: the camera ends up west of it, 8 back and 3 up.
+    for (int i = 0; i < 240; ++i) {
+        player->transform().setPosition(player->transform().position() + glm::vec3(0.1f, 0, 0));
+        frames(1);
+    }
+    const glm::vec3 d = camera->transform().position() - player->transform().position();
+    EXPECT_LT(std::abs(d.z), 1.5f);
+    EXPECT_NEAR(d.x, -8.0f, 0.5f);
+    EXPECT_NEAR(d.y, 3.0f, 1e-2f);
+}
+
+// A framing camera keeps its rotation: its aim stage would move the framed target and the two would
+// chase each other round (a camera turning over its target, in the end).
+TEST_F(CameraRigTest, AFramingCameraIsNotTurnedByItsAim) {
+    player->transform().setPosition({0, 0, 0});
+    CameraRig* r = rig("Framing", 10);
+    r->object().transform().setPosition({0, 3, -6});
+    r->object().transform().setRotation(maths::euler({18, 0, 0}));
+    auto* framing = r->addStage<FramingBody>();
+    framing->cameraDistance = 7;
+    framing->trackedObjectOffset = {0, 1, 0};
+    r->addStage<AimStage>()->lookaheadTime = 0.2f;
+    for (int i = 0; i < 60 * 30; ++i) { // thirty seconds of bobbing on the spot
+        player->transform().setPosition({0, 0.1f * static_cast<float>(i % 7), 0});
+        frames(1);
+    }
+    EXPECT_LT(maths::angle(camera->transform().rotation(), maths::euler({18, 0, 0})), 0.01f);
+    const glm::vec3 p = camera->worldToViewportPoint(player->transform().position() + glm::vec3(0, 1, 0));
+    EXPECT_NEAR(p.x, 0.5f, 0.02f);
+    EXPECT_NEAR(p.y, 0.5f, 0.1f);
 }
 
 TEST_F(CameraRigTest, AnEarthquakeShakesItsCameraUntilSwitchedOff) {

@@ -31,6 +31,7 @@ protected:
         o.assetsDir = assetsDir();
         o.seed = 7;
         o.logEchoLevel = engine::LogLevel::Warning;
+        o.serviceDelaysInRunTime = serviceDelaysInRunTime;
         engine_ = std::make_unique<engine::Engine>(o);
     }
     // The assets the engine reads scenes from; the game's fixtures use the real ones.
@@ -50,6 +51,8 @@ protected:
         return std::string(PARKOUR_TEST_FIXTURES) + "/" + name;
     }
 
+    // The outside services' delays count the run's own time (frames advance them), as in headless runs.
+    bool serviceDelaysInRunTime = false;
     TempFolder data_{"parkour-test"};
     std::filesystem::path dataDir = data_.path();
     std::unique_ptr<engine::Engine> engine_;

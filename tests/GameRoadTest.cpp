@@ -3,7 +3,6 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
-#include "QV_AllData/QV_HiddenData.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -49,6 +48,14 @@ protected:
     static constexpr double kAppOpenAt = 7.2;
     static json closeTheAd(double shownAt) { return {{"at", shownAt + kHold}, {"press", "AdOverlay/Close"}}; }
 
+    // A first launch's timeline, in seconds from the start, in one place: when each screen is ready for
+    // its next touch (the splash, the loading screens and each ad that holds the game take their time).
+    static constexpr double kMenu = 12.6 + kHold;   // the menu, past the app-open ad and the first-run panels
+    static constexpr double kRoster = 17.0 + kHold; // the character roster's Play
+    static constexpr double kChoiceAd = 2.0;        // a choice's interstitial shows this long after it
+    static constexpr double kBirds = 24.0 + 2 * kHold; // the bird roster's Play
+    static constexpr double kModes = 31.0 + 2 * kHold; // the mode selection
+
     // The first run's way into the menu: the app-open ad, the daily reward, the first-run offers and
     // the name panel. With the app-open ad the steps after it come kHold later.
     static json firstRunIntoTheMenu(bool withAppOpenAd = true) {
@@ -61,6 +68,16 @@ protected:
         steps.push_back(
             {{"at", 12.0 + held}, {"type", "Canvas/EnterYourName/Box/NameField"}, {"text", "Ana"}});
         steps.push_back({{"at", 12.2 + held}, {"press", "Canvas/EnterYourName/Box/Save"}});
+        return steps;
+    }
+    // On from the menu to the mode selection: Play, the first character (its Play at `rosterPlay`)
+    // with the interstitial after the choice, and the first bird.
+    static json intoTheModeSelection(double rosterPlay = kRoster) {
+        json steps = firstRunIntoTheMenu();
+        steps.push_back({{"at", kMenu}, {"press", "Canvas/PlayButton"}});
+        steps.push_back({{"at", rosterPlay}, {"press", "Canvas/Selection/Play"}});
+        steps.push_back(closeTheAd(rosterPlay + kChoiceAd));
+        steps.push_back({{"at", kBirds}, {"press", "Canvas/Selection/Play"}});
         return steps;
     }
 
@@ -81,21 +98,20 @@ TEST_F(GameRoadTest, FirstAndSecondLaunchEndInTheMenu) {
 }
 
 TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
-    json steps = firstRunIntoTheMenu();
-    constexpr double h = kHold;
-    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}},
-                   closeTheAd(19.0 + h), // the interstitial after the choice
-                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5 + 2 * h}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   closeTheAd(33.5 + 2 * h), // the interstitial after the level
-                   json{{"at", 40.0 + 3 * h}, {"stop", true}}})
+    constexpr double kLevel = kModes + 0.5;
+    json steps = intoTheModeSelection();
+    for (json s : {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
+                   json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}},
+                   closeTheAd(kLevel + kChoiceAd), // the interstitial after the level
+                   json{{"at", kModes + 9.0 + kHold}, {"stop", true}}})
         steps.push_back(s);
-    QV_HiddenData::instance.CurrentMission = 7;
-    ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
+    ASSERT_EQ(
+        run({"--seconds", "60", "--watch", "Missions/M1", "--watch", "Missions/M2"}, {{"steps", steps}}), 0)
+        << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
-    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0); // level 1 is mission index 0
+    // Level 1 is mission index 0: its content is shown, the others' gone (a fresh run's index is 1).
+    EXPECT_EQ(state_["objects"]["Missions/M1"]["active"], true);
+    EXPECT_TRUE(state_["objects"]["Missions/M2"].is_null());
     EXPECT_EQ(settings()["PlayerName"], "Ana");
     EXPECT_EQ(settings()["Mode"], 1);
 }
@@ -103,17 +119,12 @@ TEST_F(GameRoadTest, NamePlayAndMissionLevelOneReachThePlayScene) {
 // From the menu: the character roster paged, the second character bought with the first daily
 // reward's coins and chosen, a bird chosen, and on to the mode selection.
 TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
-    json steps = firstRunIntoTheMenu();
-    constexpr double h = kHold;
-    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 16.2 + h}, {"press", "Canvas/Selection/Next"}},
-                   json{{"at", 16.5 + h}, {"press", "Canvas/Selection/Next"}},
-                   json{{"at", 16.8 + h}, {"press", "Canvas/Selection/Prev"}},
-                   json{{"at", 17.1 + h}, {"press", "Canvas/Selection/BuyCoins"}},
-                   json{{"at", 17.5 + h}, {"press", "Canvas/Selection/Play"}},
-                   closeTheAd(19.5 + h), // the interstitial after the choice
-                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0 + 2 * h}, {"stop", true}}})
+    json steps = intoTheModeSelection(kRoster + 0.5);
+    for (json s : {json{{"at", kRoster - 0.8}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", kRoster - 0.5}, {"press", "Canvas/Selection/Next"}},
+                   json{{"at", kRoster - 0.2}, {"press", "Canvas/Selection/Prev"}},
+                   json{{"at", kRoster + 0.1}, {"press", "Canvas/Selection/BuyCoins"}},
+                   json{{"at", kModes}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "40", "--watch", "Canvas/Balances/Coins/Value"}, {{"steps", steps}}), 0)
         << err_;
@@ -126,14 +137,9 @@ TEST_F(GameRoadTest, BuyAndChooseACharacterThenABirdOnToTheModeSelection) {
 }
 
 TEST_F(GameRoadTest, ModeTwoReachesTheOpenWorld) {
-    json steps = firstRunIntoTheMenu();
-    constexpr double h = kHold;
-    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}}, closeTheAd(19.0 + h),
-                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode2"}},
-                   json{{"at", 40.0 + 2 * h}, {"stop", true}}})
-        steps.push_back(s);
+    json steps = intoTheModeSelection();
+    steps.push_back({{"at", kModes}, {"press", "Canvas/ModeSelection/Mode2"}});
+    steps.push_back({{"at", kModes + 9.0}, {"stop", true}});
     ASSERT_EQ(run({"--seconds", "60"}, {{"steps", steps}}), 0) << err_;
     EXPECT_EQ(state_["scene"], "Tovin_Parkour");
     EXPECT_EQ(settings()["Mode"], 2);
@@ -145,18 +151,22 @@ TEST_F(GameRoadTest, ModeFourStartsMissionZeroOnceUnlocked) {
                           {{"at", 1.0}, {"press", "Canvas/ModeSelection/UnlockChallenge"}},
                           {{"at", 1.5}, {"press", "Canvas/ModeSelection/Mode4"}},
                           {{"at", 8.0}, {"stop", true}}}}};
-    QV_HiddenData::instance.CurrentMission = 7;
-    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "10"}, steps), 0) << err_;
+    ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "10", "--watch", "Missions/M1",
+                   "--watch", "Missions/M2"},
+                  steps),
+              0)
+        << err_;
     EXPECT_EQ(state_["scene"], "QV_PlayGame");
     EXPECT_EQ(settings()["UnlockMode4"], 2);
     EXPECT_EQ(settings()["Mode"], 4);
-    EXPECT_EQ(QV_HiddenData::instance.CurrentMission, 0);
+    EXPECT_EQ(state_["objects"]["Missions/M1"]["active"], true); // mission index 0
+    EXPECT_TRUE(state_["objects"]["Missions/M2"].is_null());
 }
 
 TEST_F(GameRoadTest, FiveWatchedAdsRemoveAds) {
     json steps = firstRunIntoTheMenu();
-    steps.push_back({{"at", 12.6 + kHold}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = 13.0 + kHold;
+    steps.push_back({{"at", kMenu}, {"press", "Canvas/Offers/RemoveAds"}});
+    double t = kMenu + 0.4;
     for (int i = 0; i < 5; ++i, t += 8.5) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.3}, {"press", "AdsService/ConfirmPanel/Box/Yes"}});
@@ -178,8 +188,8 @@ TEST_F(GameRoadTest, WithoutFillTheOfferShowsTheNoAdMessageAndStoresNothing) {
     std::ofstream(dir_ / "ads-network.json") << R"({"appOpen": {"fill": false}, "banner": {"fill": false},
         "interstitial": {"fill": false}, "rewarded": {"fill": false}})";
     json steps = firstRunIntoTheMenu(false);
-    steps.push_back({{"at", 12.6}, {"press", "Canvas/Offers/RemoveAds"}});
-    double t = 13.0;
+    steps.push_back({{"at", kMenu - kHold}, {"press", "Canvas/Offers/RemoveAds"}}); // no app-open ad held it
+    double t = kMenu - kHold + 0.4;
     for (int i = 0; i < 5; ++i, t += 1.0) {
         steps.push_back({{"at", t}, {"press", "Canvas/RemoveAdPanel/Box/Watch"}});
         steps.push_back({{"at", t + 0.5}, {"press", "AdsService/MessagePanel/Box/Ok"}}); // only if it showed
@@ -215,18 +225,17 @@ TEST_F(GameRoadTest, LevelOneRunsByItselfToItsRewardAndTheNextLevel) {
 // screens, mode 1, level 1 (its interstitial closed), the start button, the finish with its
 // interstitial, the accomplish panel and the next level.
 TEST_F(GameRoadTest, FirstLaunchPlaysLevelOneToTheNextLevel) {
-    json steps = firstRunIntoTheMenu();
-    constexpr double h = kHold;
-    for (json s : {json{{"at", 12.6 + h}, {"press", "Canvas/PlayButton"}},
-                   json{{"at", 17.0 + h}, {"press", "Canvas/Selection/Play"}}, closeTheAd(19.0 + h),
-                   json{{"at", 24.0 + 2 * h}, {"press", "Canvas/Selection/Play"}},
-                   json{{"at", 31.0 + 2 * h}, {"press", "Canvas/ModeSelection/Mode1"}},
-                   json{{"at", 31.5 + 2 * h}, {"press", "Canvas/LevelSelection/Levels/1"}},
-                   closeTheAd(33.5 + 2 * h), // the interstitial after the choice
-                   json{{"at", 38.0 + 3 * h}, {"press", "Canvas/StartScreen/StartButton"}},
-                   closeTheAd(130.8 + 3 * h), // the interstitial after the finish
-                   json{{"at", 135.0 + 4 * h}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
-                   json{{"at", 143.0 + 4 * h}, {"stop", true}}})
+    constexpr double kLevel = kModes + 0.5;           // level 1 chosen
+    constexpr double kStart = kLevel + 6.5 + kHold;   // its start screen, past the interstitial after it
+    constexpr double kFinishAd = kStart + 92.8;       // the interstitial after the finish shows
+    constexpr double kNext = kFinishAd + kHold + 4.2; // the accomplish panel's Next
+    json steps = intoTheModeSelection();
+    for (json s :
+         {json{{"at", kModes}, {"press", "Canvas/ModeSelection/Mode1"}},
+          json{{"at", kLevel}, {"press", "Canvas/LevelSelection/Levels/1"}}, closeTheAd(kLevel + kChoiceAd),
+          json{{"at", kStart}, {"press", "Canvas/StartScreen/StartButton"}}, closeTheAd(kFinishAd),
+          json{{"at", kNext}, {"press", "Canvas/Mission/Accomplish/Box/Next"}},
+          json{{"at", kNext + 8.0}, {"stop", true}}})
         steps.push_back(s);
     ASSERT_EQ(run({"--seconds", "170", "--watch", "Canvas/Mission/Level/Label"}, {{"steps", steps}}), 0)
         << err_;
@@ -282,9 +291,9 @@ TEST_F(GameRoadTest, ModeThreeLevelOneIsFinishedWithSwipes) {
     const json script = {{"steps",
                           {{{"at", 1.0}, {"press", "Canvas/ModeSelection/Mode3"}},
                            {{"at", 1.5}, {"press", "Canvas/LevelSelectionRunner/Levels/1"}},
-                           up(9.2),
-                           down(12.2),
-                           up(15.2),
+                           up(9.0),
+                           down(11.9),
+                           up(14.0),
                            {{"at", 22.0}, {"stop", true}}}}};
     ASSERT_EQ(run({"--scene", "QV_MissionSelectionData", "--seconds", "30", "--watch", "Canvas/FinishBanner",
                    "--watch", "Canvas/MissionAccomplish"},

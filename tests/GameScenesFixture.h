@@ -17,12 +17,6 @@ class GameScenesFixture : public EngineFixture {
 protected:
     std::filesystem::path assetsDir() const override { return PARKOUR_ASSETS_DIR; }
 
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ReadyNextScene::NAME_Of_Scene.clear();
-        QV_HiddenData::instance.CurrentMission = 1;
-    }
-
     static void load(const std::string& scene) { engine::SceneManager::loadSceneNow(scene); }
     static std::string scene() { return engine::SceneManager::activeSceneName(); }
     // Presses a button as a touch would (down in one frame, up in the next).

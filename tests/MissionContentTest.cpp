@@ -97,17 +97,24 @@ TEST_F(MissionContentTest, FirstLevelNeedsNoSteeringAndPaysItsReward) {
     EXPECT_EQ(text("Canvas/Mission/Accomplish/Box/Coins/Amount"), "100");
 }
 
-TEST_F(MissionContentTest, TheDogChasesTheRunnerThroughItsZoneOnly) {
+TEST_F(MissionContentTest, TheDogLeapsAtTheRunnerAndChasesOneThatSteersClearUpToTheWallRun) {
     play(2);
     pressStart();
-    Object* dog = Object::findPath("Missions/M3/Dog");
-    ASSERT_NE(dog, nullptr);
+    auto dog = [] { return Object::findPath("Missions/M3/Dog"); };
+    ASSERT_NE(dog(), nullptr);
+    const glm::vec3 kennel = dog()->transform().position();
+    EXPECT_LT(kennel.x, -3.2f) << "it waits beside the course";
     advance(2.0);
-    EXPECT_FLOAT_EQ(dog->transform().position().z, -7.0f) << "the dog waits until the runner is on its way";
-    runAlong(0.0f, 60.0f);
-    EXPECT_GT(dog->transform().position().z, 20.0f);
-    runAlong(0.0f, 160.0f);
-    EXPECT_EQ(Object::findPath("Missions/M3/Dog"), nullptr) << "leaving the zone sends the dog away";
+    EXPECT_EQ(dog()->transform().position(), kennel) << "the dog waits until the runner comes";
+    constexpr float kPace = 9.5f; // the runner's speed over the first stretch of the real course
+    runAlong(2.2f, 45.0f, kPace); // steered clear of it, to the right
+    ASSERT_NE(dog(), nullptr);
+    EXPECT_TRUE(runner().activeSelf()) << "the runner got past the dog";
+    const float behind = runner().transform().position().z - dog()->transform().position().z;
+    EXPECT_GT(behind, 0.0f);
+    EXPECT_LT(behind, 12.0f) << "the dog is at the runner's heels";
+    runAlong(0.0f, 160.0f, kPace);
+    EXPECT_EQ(dog(), nullptr) << "past the wall run the dog is gone";
     EXPECT_FALSE(on("Canvas/Mission/Blood"));
 }
 

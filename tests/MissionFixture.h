@@ -27,7 +27,6 @@ class MissionFixture : public AdsServiceFixture {
 protected:
     void SetUp() override {
         AdsServiceFixture::SetUp();
-        SequentialObjectActivator::isActive = true;
         engine::Settings::setInt(StoredKeys::Mode, 1);
     }
     // Loads a mission scene of the test fixtures with mission `index` chosen, as the level grid would.

@@ -327,6 +327,67 @@ TEST_F(MissionManagerTest, RefusedReviveRunsTheFailFlow) {
     EXPECT_EQ(QV_HiddenData::instance.Mission(), 1);
 }
 
+// The revive panel's refuse button: its three bindings.
+void refuse(QV_GameManger& manager) {
+    manager.NoRevive();
+    Object::findPath("Canvas/Revive")->setActive(false);
+    Object::findPath("Canvas/FailRelay")->setActive(true);
+}
+
+TEST_F(MissionManagerTest, ARefusedOfferIsTheOnlyOneAndItsFailRunsOnce) {
+    QV_GameManger& manager = play(0);
+    touchFailZone();
+    ASSERT_TRUE(on("Canvas/Revive"));
+    refuse(manager);
+    // The runner runs on during the wait and meets the fail zone again.
+    runner().transform().setPosition({0, 0.9f, 0});
+    step(3);
+    touchFailZone();
+    EXPECT_FALSE(on("Canvas/Revive")) << "one fail, one offer";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    manager.MissionAccomplishd(); // nor does the finish undo the refusal
+    EXPECT_EQ(QV_HiddenData::instance.Coins(), 0);
+    EXPECT_FALSE(on("Canvas/WinText"));
+    advance(2.8);
+    EXPECT_EQ(ticks("Lose"), 0);
+    advance(0.2);
+    EXPECT_EQ(ticks("Lose"), 1);
+    advance(1.1);
+    EXPECT_TRUE(on("Canvas/Lose"));
+    advance(5.0);
+    EXPECT_EQ(ticks("Lose"), 1);
+}
+
+TEST_F(MissionManagerTest, AnAcceptedReviveCallsOffThePendingFail) {
+    network(fills(true, true, true, false)); // the interstitial revives at once
+    QV_GameManger& manager = play(0);
+    advance(3.5);
+    touchFailZone();
+    refuse(manager);
+    advance(1.0);
+    // The offer comes back while the fail is pending (a binding shows it) and is accepted.
+    Object::findPath("Canvas/Revive")->setActive(true);
+    manager.Revive();
+    closeShownAd();
+    EXPECT_FALSE(on("Canvas/Revive"));
+    EXPECT_EQ(runner().resets, 1);
+    EXPECT_FALSE(on("Canvas/Blood"));
+    EXPECT_TRUE(on("Canvas/Hud"));
+    EXPECT_FALSE(on("Canvas/FailRelay"));
+    advance(4.0);
+    EXPECT_EQ(ticks("Lose"), 0) << "the revive called the fail off";
+    EXPECT_FALSE(on("Canvas/LoseText"));
+
+    // The next fall is a new fail with its own offer and its own full wait.
+    touchFailZone();
+    ASSERT_TRUE(on("Canvas/Revive"));
+    refuse(manager);
+    advance(2.9);
+    EXPECT_EQ(ticks("Lose"), 0);
+    advance(0.2);
+    EXPECT_EQ(ticks("Lose"), 1);
+}
+
 TEST_F(MissionManagerTest, FailZoneIsSilentOnceTheMissionIsAccomplished) {
     QV_GameManger& manager = play(0);
     manager.MissionAccomplishd();
@@ -365,7 +426,7 @@ TEST_F(MissionManagerTest, NextMovesOnOrDrawsAnOpenMissionAndReloadsThroughTheLo
     const NextCase cases[] = {{2, 0, 1, 1}, {2, 1, 2, 2}, {3, 0, 0, 1}, {2, 2, 0, 1}, {5, 0, 0, 1}};
     for (const NextCase& c : cases) {
         QV_HiddenData::instance.setMission(c.level);
-        ReadyNextScene::NAME_Of_Scene.clear();
+        ReadyNextScene::NAME_Of_Scene = "";
         QV_GameManger& manager = play(c.mission);
         manager.NextBtn();
         const int next = QV_HiddenData::instance.CurrentMission;

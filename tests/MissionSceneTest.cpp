@@ -15,10 +15,6 @@ namespace {
 // The missions in the real mission scene, chosen from the real level grid.
 class MissionSceneTest : public GameScenesFixture {
 protected:
-    void SetUp() override {
-        GameScenesFixture::SetUp();
-        SequentialObjectActivator::isActive = true;
-    }
     // From the level grid: mode 1, the level's button, and the mission scene 5 s later.
     void chooseLevel(int level) {
         load("QV_MissionSelectionData");

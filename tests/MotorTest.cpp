@@ -4,6 +4,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/motor/CoreObject.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 
 #include <cmath>
@@ -288,6 +290,52 @@ TEST_F(MotorTest, InputComponentReadsAxesKeysAndButtonsAndTakesTheCamera) {
     frames(2);
     EXPECT_EQ(stateOf(hero), "Slide");
     Input::clearAxisOverride("Vertical");
+}
+
+// The stick is read in the camera's heading of the moment it was pushed: held one way, the character
+// keeps its way while the camera comes round behind it; let go and pushed again, or pushed round by more
+// than 45 degrees, it takes the camera's heading then.
+TEST_F(MotorTest, AHeldStickKeepsTheHeadingItWasPushedUnder) {
+    Object* cam = Object::create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<Camera>();
+    Object* hero = character();
+    frames(5);
+    const auto way = [&] {
+        const glm::vec3 v = motorOf(hero)->velocity();
+        return glm::normalize(glm::vec3(v.x, 0.0f, v.z));
+    };
+    const auto turnCamera = [&](float yaw) { cam->transform().setRotation(maths::euler({0, yaw, 0})); };
+    struct Step {
+        const char* what;
+        glm::vec2 axis;
+        float cameraYaw; // turned to while the stick is held
+        glm::vec3 expected;
+    };
+    const Step steps[] = {
+        {"pushed right under a camera looking north", {1, 0}, 0, {1, 0, 0}},
+        {"held while the camera comes round east", {1, 0}, 90, {1, 0, 0}},
+        {"a little round: the same push", {0.9f, 0.3f}, 90, glm::normalize(glm::vec3(0.9f, 0, 0.3f))},
+        {"pushed up: a new push, the camera's forward", {0, 1}, 90, {1, 0, 0}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        motorOf(hero)->SetInputAxis(s.axis);
+        turnCamera(s.cameraYaw);
+        for (int i = 0; i < 40; ++i) {
+            motorOf(hero)->SetInputAxis(s.axis);
+            frames(1);
+        }
+        EXPECT_GT(glm::dot(way(), s.expected), 0.98f);
+    }
+    // Let go and pushed right again: the right of the camera that now looks east is south.
+    motorOf(hero)->SetInputAxis({0, 0});
+    frames(1);
+    for (int i = 0; i < 40; ++i) {
+        motorOf(hero)->SetInputAxis({1, 0});
+        frames(1);
+    }
+    EXPECT_GT(glm::dot(way(), glm::vec3(0, 0, -1)), 0.98f);
 }
 
 // Keys compare by identity (one per kind and name); a tag is carried by the characters whose motor lists

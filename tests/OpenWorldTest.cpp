@@ -17,10 +17,12 @@
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/motor/CharacterMotor.h"
+#include "engine/motor/MotorInput.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -35,6 +37,7 @@ class OpenWorldTest : public RosterFixture {
 protected:
     void TearDown() override {
         Input::clearAxisOverride("Vertical");
+        Input::clearAxisOverride("Horizontal");
         RosterFixture::TearDown();
     }
     void openWorld() {
@@ -299,16 +302,28 @@ TEST_F(OpenWorldTest, ACoinCountsOnceAndComesBackTenSecondsLater) {
 }
 
 // Water offers the revive and stops time; refused: the fail text, after 3 s the fail panel, and the
-// forced-interstitial countdown ends. Watched: play resumes where the character is (the open world's
-// revive does not move it) and the countdown waits 40 s again.
-TEST_F(OpenWorldTest, WaterOffersTheReviveWhichResumesInPlaceOrFails) {
+// forced-interstitial countdown ends. Watched: play resumes on dry ground, at the last respawn point the
+// character passed (not in the water, which would offer the revive again), and the countdown waits 40 s
+// again.
+TEST_F(OpenWorldTest, WaterOffersTheReviveWhichPutsTheCharacterBackOrFails) {
     withAds();
     openWorld();
     advance(3.5);
-    placeAt(at("Environment/Pool0")->transform().position());
+    const glm::vec3 pool = at("Environment/Pool0")->transform().position();
+    Object* passed = nullptr; // the respawn point nearest the pool
+    for (size_t i = 0; i < at("RespawnPoints")->childCount(); ++i) {
+        Object* p = at("RespawnPoints")->child(i);
+        if (!passed || glm::distance(p->transform().position(), pool) <
+                           glm::distance(passed->transform().position(), pool))
+            passed = p;
+    }
+    ASSERT_NE(passed, nullptr);
+    EXPECT_GT(glm::distance(passed->transform().position(), pool), 8.0f) << "clear of the water";
+    placeAt(passed->transform().position());
+    placeAt(pool);
     EXPECT_TRUE(on("Canvas/RevivePannel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    const glm::vec3 where = played()->transform().position();
+    const glm::vec3 where = passed->transform().position();
     AdCountdown::counter = 12.0f;
     press("Canvas/RevivePannel/Box/Yes");
     for (int i = 0; i < 1000 && !(ads::AdDisplay::current() && ads::AdDisplay::current()->rewardEarned); ++i)
@@ -319,6 +334,8 @@ TEST_F(OpenWorldTest, WaterOffersTheReviveWhichResumesInPlaceOrFails) {
     EXPECT_FALSE(on("Canvas/RevivePannel"));
     EXPECT_GE(AdCountdown::counter, 39.0f);
     EXPECT_LT(glm::length(played()->transform().position() - where), 0.5f);
+    step(30);
+    EXPECT_FALSE(on("Canvas/RevivePannel")) << "out of the water";
 
     manager().Revive();
     press("Canvas/RevivePannel/Box/No");
@@ -451,6 +468,85 @@ TEST_F(OpenWorldTest, HeldForwardTheCharacterRunsAlongItsStreet) {
     EXPECT_GT(to.z - from.z, 25.0f);
     EXPECT_NEAR(to.y, 0.0f, 0.1f);
     EXPECT_EQ(motor()->activeStateID().name(), "Locomotion");
+}
+
+// The follow camera keeps the character in the picture and stays out of the buildings: after a turn
+// into a cross street along a building's corner it comes round behind the character, with the character's
+// back to a building it stays in front of the wall, and down a zipline it keeps the rider in view. In
+// every frame nothing solid stands between the character's chest and the camera, the camera is inside
+// nothing, and the character is inside the picture.
+TEST_F(OpenWorldTest, TheCameraKeepsTheCharacterInViewAndStaysOutOfTheBuildings) {
+    openWorld();
+    const LayerMask solid = LayerMask::getMask({"Default", "ClimbableWalls"});
+    const auto seen = [&]() -> ::testing::AssertionResult {
+        const glm::vec3 chest = played()->transform().position() + glm::vec3(0, 1.2f, 0);
+        const glm::vec3 eye = Camera::main()->transform().position();
+        RaycastHit hit;
+        if (Physics::raycast(chest, eye - chest, hit, glm::distance(eye, chest), solid,
+                             QueryTriggerInteraction::Ignore))
+            return ::testing::AssertionFailure()
+                   << "the view is blocked by " << hit.collider->object().path();
+        if (Physics::checkSphere(eye, 0.1f, solid, QueryTriggerInteraction::Ignore))
+            return ::testing::AssertionFailure() << "the camera is inside something";
+        const glm::vec3 p = Camera::main()->worldToViewportPoint(chest);
+        if (p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1)
+            return ::testing::AssertionFailure()
+                   << "the character is out of the picture at " << p.x << ", " << p.y;
+        return ::testing::AssertionSuccess();
+    };
+    // Puts the character somewhere, facing a way, with the camera where it follows from (behind it,
+    // wherever that is), and lets the camera settle.
+    const auto standAt = [&](glm::vec3 where, float yaw) {
+        MotorInput::placeCharacter(*motor(), where);
+        played()->transform().setRotation(maths::euler({0, yaw, 0}));
+        const glm::vec3 back = maths::euler({0, yaw, 0}) * glm::vec3(0, 3.4f, -7.0f);
+        at("Follow Rig")
+            ->getComponent<CameraRig>()
+            ->forceCameraPosition(where + back, maths::lookRotation(-back));
+        advance(2.0);
+    };
+    const auto watch = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            step();
+            ASSERT_TRUE(seen()) << "frame " << i;
+        }
+    };
+
+    {
+        SCOPED_TRACE("a turn round a building's corner into a cross street");
+        standAt({-40, 0, -56}, 0); // in a north-south street, before the corner of the block to the east
+        Input::setAxisOverride("Vertical", 1.0f);
+        watch(1.4);
+        Input::setAxisOverride("Vertical", 0.0f);
+        Input::setAxisOverride("Horizontal", 1.0f); // east, along the block's north face
+        watch(3.0);
+        Input::setAxisOverride("Horizontal", 0.0f);
+        const glm::vec3 look = Camera::main()->transform().forward();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec3(look.x, 0, look.z)), motor()->forward()), 0.85f)
+            << "the camera has come round behind the character";
+    }
+    {
+        SCOPED_TRACE("its back to a building");
+        standAt({-20, 0, -46.8f}, 0); // a step north of a block's north face, facing away from it
+        watch(2.0);
+        standAt({-8 + 1.2f, 0, -20}, 270); // beside a block's east face, facing west, toward it
+        watch(2.0);
+    }
+    {
+        SCOPED_TRACE("down a zipline");
+        Object* zone = at("Environment/Ziplines/ZipWest/Zone");
+        const glm::vec3 start = zone->transform().position();
+        standAt({start.x + 3.0f, 12.0f, start.z}, 270); // on the high roof, facing the cable's way (west)
+        Input::setAxisOverride("Vertical", 1.0f);
+        bool rode = false;
+        for (int i = 0; i < 60 * 6; ++i) {
+            step();
+            rode |= motor()->activeStateID().name() == "Zipline";
+            ASSERT_TRUE(seen()) << "frame " << i << " in " << motor()->activeStateID().name();
+        }
+        EXPECT_TRUE(rode);
+        Input::setAxisOverride("Vertical", 0.0f);
+    }
 }
 
 // Every parkour piece of the city carries the character where it should: each zipline from its roof

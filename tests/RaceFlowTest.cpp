@@ -11,6 +11,8 @@
 #include "Scripts/DistanceMeter.h"
 #include "Scripts/Enemy.h"
 #include "Scripts/MainMenu.h"
+#include "Scripts/Obstacles.h"
+#include "Scripts/ObstaclesTypes.h"
 #include "Scripts/PlayerScript.h"
 #include "Scripts/UIManager.h"
 #include "Tovin_Characters/GameManager.h"
@@ -24,6 +26,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -129,12 +133,12 @@ TEST_F(RaceFlowTest, ReviveBeforeTheFirstCheckpointGoesBackToTheStart) {
 
 TEST_F(RaceFlowTest, BackKeyPausesAndResumesOnlyDuringTheRace) {
     loadCourse();
-    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "1")
-        << "the start screen says which level it is";
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0")
+        << "the start screen says which level it is: the first course";
     backKey();
     EXPECT_FALSE(race().gamePaused) << "before the start";
     press("Canvas/StartScreen/StartButton");
-    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "1");
+    EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, "0");
     backKey();
     EXPECT_TRUE(race().gamePaused);
     EXPECT_TRUE(on("Canvas/PauseMenu"));
@@ -274,6 +278,33 @@ TEST_F(RaceMenuTest, ResetPlaysTheFirstCourseNext) {
     EXPECT_EQ(scene(), "RaceLevel0");
 }
 
+// The level label names the course played, which past the last course is the last one again: never the
+// stored progression beyond it, nor -1 for a stored 0.
+TEST_F(RaceMenuTest, LevelLabelNamesTheCoursePlayed) {
+    struct Case {
+        std::optional<int> stored;
+        const char* course;
+        const char* label;
+    };
+    const Case cases[] = {{std::nullopt, "RaceLevel1", "1"},
+                          {0, "RaceLevel0", "0"},
+                          {1, "RaceLevel0", "0"},
+                          {4, "RaceLevel3", "3"},
+                          {5, "RaceLevel3", "3"},
+                          {9, "RaceLevel3", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-100));
+        SetUp();
+        if (c.stored) Settings::setInt(StoredKeys::LevelProgression, *c.stored);
+        openMenu();
+        press("Canvas/MainWindow/Play");
+        frames(2);
+        EXPECT_EQ(scene(), c.course);
+        press("Canvas/StartScreen/StartButton");
+        EXPECT_EQ(at("Canvas/Hud/Level/Value")->getComponent<engine::Text>()->text, c.label);
+    }
+}
+
 // The end sound fades in to full volume and the second track out to a stop, in the same time at 30 and
 // 120 frames a second.
 TEST_F(RaceFlowTest, EndSoundFadesReachTheirEndsAtAnyFrameRate) {
@@ -339,22 +370,56 @@ TEST(RaceRoadTest, WholeRaceFromTheMenuToTheNextCourse) {
     EXPECT_EQ(state["settings"]["LevelProgression"], 2);
 }
 
-// Every real course played headless with all rivals to the finish, no steering: no runner ever sinks below
-// the floor it crosses (a pit's rim) nor leaves the course, and every rival reaches the finish line.
-class RaceCourseRunTest : public RaceFlowTest, public ::testing::WithParamInterface<const char*> {};
+// Every real course, and the mission course, played headless with all rivals to the finish and no steering:
+// the race is a contest (a rival within about 12 units of the runner 20 s after the start, rivals with
+// names of their own), won by the automatic moves alone on the first course and the mission course only;
+// the first hint shows ahead of the start, before the first piece; no runner ever sinks below the floor it
+// crosses (a pit's rim) nor leaves the course, and every rival reaches the finish line.
+struct ContestCase {
+    const char* scene;
+    bool wonHandsOff;
+    friend void PrintTo(const ContestCase& c, std::ostream* os) { *os << c.scene; }
+};
 
-TEST_P(RaceCourseRunTest, RivalsClearTheCourseAboveItsFloor) {
-    loadCourse(GetParam());
+class RaceCourseRunTest : public RaceFlowTest, public ::testing::WithParamInterface<ContestCase> {};
+
+TEST_P(RaceCourseRunTest, UnsteeredRaceIsAContestAboveTheFloor) {
+    QV_HiddenData::instance.CurrentMission = 0; // the mission course with mission 1, which needs no steering
+    loadCourse(GetParam().scene);
     const float finishZ = at("FinishLine")->transform().position().z;
     std::vector<RaceRunner*> runners{&runner()};
-    for (int i = 1; i <= 5; ++i)
+    std::vector<std::string> names;
+    for (int i = 1; i <= 5; ++i) {
         runners.push_back(&rival(i));
+        names.push_back(rival(i).getComponent<DistanceMeter>()->shownName);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two rivals share a name";
+    engine::Object* hint = at("Course/Pieces/Hint1");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GT(hint->getComponent<engine::Collider>()->bounds().min().z,
+              runner().transform().position().z + 0.25f)
+        << "the first hint lies behind the start";
+    float firstPiece = 1e9f;
+    for (const Obstacles* piece : engine::Object::findObjectsOfType<Obstacles>())
+        firstPiece = std::min(firstPiece, piece->getComponent<engine::Collider>()->bounds().min().z);
+    const auto* hintLabel = at("Canvas/Hud/Hint/Label")->getComponent<engine::Text>();
+    bool hintShown = false;
+
     race().StartGame();
     constexpr float kPitDepth = 1.6f; // a pit's floor lies this far below its rims
     std::vector<float> deepest(runners.size(), 0.0f);
+    std::optional<float> nearestAt20;
     for (double t = 0.0; t < 180.0; t += 3 * kDt) {
         frames(3);
-        bool arrived = true;
+        const glm::vec3 me = runner().transform().position();
+        if (me.z < firstPiece) hintShown = hintShown || !hintLabel->text.empty();
+        if (!nearestAt20 && t >= 20.0) {
+            nearestAt20 = 1e9f;
+            for (size_t i = 1; i < runners.size(); ++i)
+                nearestAt20 = std::min(*nearestAt20, std::abs(runners[i]->transform().position().z - me.z));
+        }
+        bool arrived = me.z >= finishZ;
         for (size_t i = 0; i < runners.size(); ++i) {
             engine::Object& o = runners[i]->object();
             if (!o.activeInHierarchy()) continue; // a rival the finish flag took out
@@ -376,7 +441,217 @@ TEST_P(RaceCourseRunTest, RivalsClearTheCourseAboveItsFloor) {
                 << o.name << " not finished";
         }
     }
+    EXPECT_TRUE(hintShown) << "no hint before the first piece";
+    ASSERT_TRUE(nearestAt20);
+    EXPECT_LT(*nearestAt20, 12.0f) << "no rival within reach 20 s after the start";
+    const int standing = runner().getComponent<DistanceMeter>()->positionInRace; // frozen at the finish
+    if (GetParam().wonHandsOff)
+        EXPECT_EQ(standing, 1) << "the automatic moves alone win here";
+    else
+        EXPECT_GT(standing, 1) << "a win here takes the stick and the boosters";
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, RaceCourseRunTest,
-                         ::testing::Values("RaceLevel0", "RaceLevel1", "RaceLevel2", "RaceLevel3"));
+                         ::testing::Values(ContestCase{"RaceLevel0", true}, ContestCase{"RaceLevel1", false},
+                                           ContestCase{"RaceLevel2", false}, ContestCase{"RaceLevel3", false},
+                                           ContestCase{"QV_PlayGame", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// Steering on the real courses: the edges hold, a fall ends at the last checkpoint, the boosters in one
+// lane win the later courses, and the start shot shows the player's runner.
+class RaceSteeringTest : public RaceFlowTest {
+public:
+    static constexpr float kGroundY = -2.0f; // the land around every course
+    void startRace(const char* scene) {
+        QV_HiddenData::instance.CurrentMission = 0; // mission 1 on the mission course: no fail zones
+        loadCourse(scene);
+        press("Canvas/StartScreen/StartButton");
+    }
+    // The width of the course between its edges.
+    static float courseWidth() { return at("Course/Track/Floor1")->transform().localScale.x; }
+    // Refuses a character trial the runner was steered into.
+    void refuseTrial() {
+        if (on("Canvas/TryPanel")) press("Canvas/TryPanel/Box/NoThanks");
+    }
+    void hold(const char* key) {
+        if (held_ == key) return;
+        if (!held_.empty()) engine::Input::injectKeyUp(held_);
+        if (*key) engine::Input::injectKeyDown(key);
+        held_ = key;
+    }
+    void TearDown() override {
+        hold("");
+        RaceFlowTest::TearDown();
+    }
+
+private:
+    std::string held_;
+};
+
+struct EdgeCase {
+    const char* scene;
+    bool open; // no walls: the runner falls off its edges
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.scene; }
+};
+
+class RaceEdgeTest : public RaceSteeringTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+// Steered hard left and right with held arrows through the run (each held long enough to cross the course):
+// on a walled course the edges hold the runner, boosted jumps included; on the open one it falls off and
+// every fall ends at its last checkpoint. Nowhere is it off the course or below it (a pit takes a moment to
+// climb out of) for more than a few seconds, nor ever below the land around it.
+TEST_P(RaceEdgeTest, HeldArrowsNeverLeaveTheRunnerBelowTheCourse) {
+    startRace(GetParam().scene);
+    const float half = courseWidth() / 2;
+    const float finishZ = at("FinishLine")->transform().position().z;
+    double off = 0.0, longestOff = 0.0;
+    float widest = 0.0f, lowest = 0.0f;
+    int falls = 0, caught = 0;
+    glm::vec3 last = runner().transform().position();
+    for (double t = 0.0; t < 50.0; t += kDt) {
+        hold(static_cast<int>(t / 2.5) % 2 ? "Right" : "Left");
+        refuseTrial();
+        frames(1);
+        const glm::vec3 p = runner().transform().position();
+        off = std::abs(p.x) > half || p.y < -1.0f ? off + kDt : 0.0;
+        longestOff = std::max(longestOff, off);
+        lowest = std::min(lowest, p.y);
+        if (p.z < finishZ) widest = std::max(widest, std::abs(p.x));
+        if (glm::distance(p, last) > 2.0f) { // put back
+            ++falls;
+            caught += glm::distance(p, runner().lastCheckpoint->transform().position()) < 0.5f;
+        }
+        last = p;
+    }
+    EXPECT_LT(longestOff, 3.0) << "a fall that lasts";
+    EXPECT_GT(lowest, kGroundY - 0.3f) << "below the land";
+    if (GetParam().open) {
+        EXPECT_GE(falls, 1) << "held arrows lead off an open course";
+        EXPECT_EQ(caught, falls) << "a fall ends elsewhere than at the last checkpoint";
+    } else {
+        EXPECT_LE(widest, half) << "the runner got past an edge";
+        EXPECT_EQ(falls, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, RaceEdgeTest,
+                         ::testing::Values(EdgeCase{"RaceLevel0", false}, EdgeCase{"RaceLevel1", false},
+                                           EdgeCase{"RaceLevel2", true}, EdgeCase{"RaceLevel3", false},
+                                           EdgeCase{"QV_PlayGame", false}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// A runner dropped beside the course, or beyond the end of its run-out, comes back at its last checkpoint,
+// standing, its speeds reset; in a mission the player's fall belongs to the mission while it is open.
+TEST_F(RaceSteeringTest, AFallEndsAtTheLastCheckpointUnlessAMissionIsOpen) {
+    enum class Mission { None, Open, Accomplished };
+    struct Case {
+        const char* scene;
+        const char* runner;
+        Mission mission;
+        bool beyondTheEnd;
+        bool caught;
+    };
+    const Case cases[] = {
+        {"RaceLevel2", "Runners/Runner", Mission::None, false, true},
+        {"RaceLevel2", "Runners/Rival3", Mission::None, false, true},
+        {"RaceLevel0", "Runners/Runner", Mission::None, true, true},
+        {"QV_PlayGame", "Runners/Runner", Mission::Open, false, false},
+        {"QV_PlayGame", "Runners/Runner", Mission::Accomplished, false, true},
+        {"QV_PlayGame", "Runners/Rival2", Mission::Open, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.runner);
+        SetUp();
+        startRace(c.scene);
+        runFor(3.0);
+        if (c.mission == Mission::Accomplished) QV_GameManger::instance->MissionAccomplishd();
+        RaceRunner& r = *at(c.runner)->getComponent<RaceRunner>();
+        r.lastCheckpoint = at("Course/Pieces/Checkpoint1"); // as if it had passed the first checkpoint
+        const glm::vec3 checkpoint = r.lastCheckpoint->transform().position();
+        const float z =
+            c.beyondTheEnd ? at("FinishLine")->transform().position().z + 650.0f : r.transform().position().z;
+        r.transform().setPosition({courseWidth() / 2 + 6.0f, 4.0f, z});
+        r.forwardMoveSpeed = r.defaultForwardMoveSpeed + 3.0f;
+        bool back = false;
+        for (double t = 0.0; t < 3.0 && !back; t += kDt) {
+            frames(1);
+            back = glm::distance(r.transform().position(), checkpoint) < 0.5f;
+        }
+        EXPECT_EQ(back, c.caught);
+        if (c.caught) {
+            EXPECT_FLOAT_EQ(r.forwardMoveSpeed, r.defaultForwardMoveSpeed);
+            EXPECT_LT(glm::length(r.playerRigidbody->velocity()), 0.5f) << "it comes back standing";
+        } else {
+            EXPECT_NEAR(r.transform().position().y, kGroundY, 0.1f) << "left on the land, to the mission";
+        }
+    }
+}
+
+class RaceBoosterTest : public RaceSteeringTest, public ::testing::WithParamInterface<const char*> {};
+
+// On the later courses the boosters lie in one lane: steered onto each of them as a player would (from 30
+// units before it, and back to the middle after it), the runner wins the race that it loses unsteered.
+TEST_P(RaceBoosterTest, SteeringOntoTheBoostersWinsTheLaterCourses) {
+    startRace(GetParam());
+    std::vector<glm::vec3> pads;
+    for (const Obstacles* piece : engine::Object::findObjectsOfType<Obstacles>())
+        if (piece->obstaclesType == ObstaclesTypes::Booster &&
+            std::abs(piece->transform().position().x) > 0.5f)
+            pads.push_back(piece->transform().position());
+    ASSERT_GE(pads.size(), 3u);
+    const float finishZ = at("FinishLine")->transform().position().z;
+    float fastest = 0.0f;
+    for (double t = 0.0; t < 150.0 && runner().transform().position().z < finishZ; t += kDt) {
+        const glm::vec3 p = runner().transform().position();
+        float lane = 0.0f;
+        for (const glm::vec3& pad : pads)
+            if (pad.z > p.z && pad.z < p.z + 30.0f) {
+                lane = pad.x;
+                break;
+            }
+        engine::Input::setAxisOverride("Horizontal", std::clamp((lane - p.x) * 2.0f, -1.0f, 1.0f));
+        frames(1);
+        fastest = std::max(fastest, runner().forwardMoveSpeed);
+    }
+    engine::Input::clearAxisOverride("Horizontal");
+    EXPECT_GT(fastest, runner().defaultForwardMoveSpeed + 4.5f) << "never boosted past the pieces' gains";
+    EXPECT_GE(runner().transform().position().z, finishZ);
+    EXPECT_EQ(runner().getComponent<DistanceMeter>()->positionInRace, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, RaceBoosterTest,
+                         ::testing::Values("RaceLevel1", "RaceLevel2", "RaceLevel3"));
+
+// The start shot, held upright and flat: the player's runner stands in view above the start button and its
+// hint, and no rival stands between it and the camera.
+TEST_F(RaceSteeringTest, StartShotShowsThePlayersRunner) {
+    struct Case {
+        const char* scene;
+        int width, height;
+    };
+    for (const Case c : {Case{"RaceLevel0", 1280, 720}, Case{"RaceLevel0", 720, 1280},
+                         Case{"QV_PlayGame", 1280, 720}, Case{"QV_PlayGame", 720, 1280}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.width));
+        SetUp();
+        engine::Input::setScreenSize(c.width, c.height);
+        QV_HiddenData::instance.CurrentMission = 0;
+        loadCourse(c.scene);
+        frames(30);
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 feet = runner().transform().position();
+        const glm::vec3 camAt = camera->transform().position();
+        for (const glm::vec3 point : {feet, feet + glm::vec3(0, 1.0f, 0)}) {
+            const glm::vec3 s = camera->worldToScreenPoint(point);
+            EXPECT_TRUE(s.z > 0 && s.x > 0 && s.x < c.width && s.y > 0 && s.y < c.height)
+                << "out of the picture";
+            for (const char* widget : {"Canvas/StartScreen/StartButton", "Canvas/StartScreen/Hand"}) {
+                const engine::UiRect r = at(widget)->getComponent<engine::RectTransform>()->screenRect();
+                EXPECT_GT(s.y, r.y + r.height) << "under " << widget;
+            }
+        }
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_GT(glm::distance(rival(i).transform().position(), camAt), glm::distance(feet, camAt))
+                << rival(i).object().name << " stands in front of the player's runner";
+    }
+}

@@ -171,13 +171,32 @@ TEST(ModelTest, ComposedModelsHangFromTheirPivots) {
     EXPECT_GT(origin(runner, parts, "LeftForearm").z, left.z + 0.3f);
     EXPECT_NEAR(glm::length(origin(runner, parts, "RightForearm") - right), 0.0f, 1e-6f);
 
-    for (const Model& m : {MeshFactory::bird(), MeshFactory::vehicle()}) {
+    for (const Model& m : {MeshFactory::bird(), MeshFactory::vehicle(), MeshFactory::ambulance()}) {
         EXPECT_GE(m.parts.size(), 6u);
         for (size_t i = 0; i < m.parts.size(); ++i)
             EXPECT_LT(m.parts[i].parent, static_cast<int>(i));
     }
     EXPECT_GE(MeshFactory::bird().find("LeftWing"), 0);
     EXPECT_GE(MeshFactory::vehicle().find("RearRightWheel"), 0);
+    // The ambulance stands on its wheels, a van taller and longer than the car, its cross on the roof.
+    const Model ambulance = MeshFactory::ambulance();
+    const MeshData van = MeshFactory::merged(ambulance), car = MeshFactory::merged(MeshFactory::vehicle());
+    auto bounds = [](const MeshData& d) {
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const MeshVertex& v : d.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [vanLow, vanHigh] = bounds(van);
+    const auto [carLow, carHigh] = bounds(car);
+    EXPECT_NEAR(vanLow.y, 0.0f, 0.01f);
+    EXPECT_GT(vanHigh.y, carHigh.y + 0.8f);
+    EXPECT_GT(vanHigh.z - vanLow.z, carHigh.z - carLow.z + 1.0f);
+    const std::vector<glm::mat4> vanParts = ambulance.partMatrices();
+    EXPECT_NEAR(origin(ambulance, vanParts, "RoofCrossUpright").y, vanHigh.y, 0.02f);
+    EXPECT_EQ(MeshFactory::shape(MeshShape::Ambulance).indices.size(), van.indices.size());
 
     Model broken;
     broken.parts.push_back({"Child", 1});

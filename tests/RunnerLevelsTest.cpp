@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/motor/CharacterMotor.h"
 #include "engine/motor/MotorEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -175,6 +176,58 @@ TEST_F(RunnerLevelsTest, ARevivePutsTheChosenCharacterBackAtItsCheckpoint) {
     EXPECT_TRUE(manager().missionOver());
     runFor(1.1);
     EXPECT_TRUE(on("Canvas/MissionLose"));
+}
+
+// Running into an obstacle without its swipe ends the run, as in runner games: the revive is offered
+// at once with the game held; revived, the character runs on from the checkpoint before the obstacle;
+// refused, the lose text and a second later the lose panel, the character stopped. All the while the
+// follow camera keeps its pitch and the runner in the picture (it never turns over the runner).
+TEST_F(RunnerLevelsTest, RunningIntoAnObstacleOffersTheReviveThenFails) {
+    struct Case {
+        int level;
+        const char* obstacle; // the level's first
+    };
+    for (const Case c : {Case{1, "Hurdle0"}, Case{3, "LowBar0"}}) {
+        SCOPED_TRACE(c.obstacle);
+        playLevel(c.level, 2);
+        CharacterMotor* m = runner(2);
+        const float z = at("Missions/Level" + std::to_string(c.level) + "/Obstacles/" + c.obstacle)
+                            ->transform()
+                            .position()
+                            .z;
+        const auto cameraKeepsTheRunner = [&] {
+            const Transform& cam = Camera::main()->transform();
+            const glm::vec3 p = Camera::main()->worldToViewportPoint(m->position() + glm::vec3(0, 1, 0));
+            return std::abs(cam.eulerAngles().x - 18.0f) < 1.0f && p.z > 0 && p.x > 0.1f && p.x < 0.9f &&
+                   p.y > 0.1f && p.y < 0.9f;
+        };
+        const auto runIntoIt = [&] {
+            for (int i = 0; i < 60 * 10 && !on("Canvas/RevivePanel"); ++i) {
+                frames(1);
+                ASSERT_TRUE(cameraKeepsTheRunner()) << "frame " << i;
+            }
+            ASSERT_TRUE(on("Canvas/RevivePanel"));
+            EXPECT_EQ(Time::timeScale(), 0.0f);
+            EXPECT_NEAR(m->position().z, z - 0.5f, 0.6f) << "stopped at it";
+        };
+        runIntoIt();
+        press("Canvas/RevivePanel/Box/Watch ad"); // no ads service here: revived at once
+        EXPECT_FALSE(on("Canvas/RevivePanel"));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_NEAR(m->position().z, z - 8.0f, 0.3f) << "at the checkpoint before it";
+        runIntoIt();
+        press("Canvas/RevivePanel/Box/No");
+        EXPECT_TRUE(manager().missionOver());
+        EXPECT_TRUE(on("Canvas/MissionLoseText"));
+        runFor(1.1);
+        EXPECT_TRUE(on("Canvas/MissionLose"));
+        EXPECT_FALSE(m->AlwaysForward) << "the run is over";
+        for (int i = 0; i < 60 * 25; ++i) {
+            frames(1);
+            ASSERT_TRUE(cameraKeepsTheRunner()) << "frame " << i;
+        }
+        EXPECT_LT(m->position().z, z);
+    }
 }
 
 // On a desktop the arrow keys stand in for the swipes: up jumps, down slides.

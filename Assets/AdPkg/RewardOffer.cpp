@@ -2,6 +2,7 @@
 
 #include "AdPkg/AdsManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 void RewardOffer::run(std::function<void()> grant, bool withInterstitial) {
     run(nullptr, std::move(grant), withInterstitial);
@@ -21,6 +22,22 @@ void RewardOffer::run(engine::Component* owner, std::function<void()> grant, boo
     } else {
         ads->MeesageInPanel();
     }
+}
+
+bool RewardOffer::revive(engine::Component* owner, std::function<void()> revive,
+                         const std::function<void()>& afterInterstitial) {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) return false;
+    if (ads->isAdRewardedVideoAvailable()) {
+        ads->ShowRewardedDirect(owner, std::move(revive));
+    } else if (ads->IsIntertitialAvaliable()) {
+        engine::Time::setTimeScale(1.0f);
+        ads->showadDirect();
+        afterInterstitial();
+    } else {
+        ads->MeesageInPanel();
+    }
+    return true;
 }
 
 void RewardOffer::showReward(const std::string& text) {

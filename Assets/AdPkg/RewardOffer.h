@@ -15,6 +15,11 @@ public:
     static void run(std::function<void()> grant, bool withInterstitial = true);
     // The same for a grant that belongs to `owner`: a grant that arrives after its owner is gone is dropped.
     static void run(engine::Component* owner, std::function<void()> grant, bool withInterstitial = true);
+    // The revive offer of the play scenes: a rewarded ad that runs `revive` once earned, else an
+    // interstitial shown at once with the game running again (time scale 1) and `afterInterstitial`
+    // run, else the no-ad message panel. False (and nothing shown) when the run has no ads service.
+    static bool revive(engine::Component* owner, std::function<void()> revive,
+                       const std::function<void()>& afterInterstitial);
     // Finishes a grant: the reward panel with its text.
     static void showReward(const std::string& text);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
@@ -10,12 +11,14 @@ class Text;
 
 // Forces an interstitial after 40 s of play and then every 41 s, showing "3", "2", "1" before each.
 // The countdown runs in game time (it stands still while the game is paused). The open-world manager
-// stops it with missionFailed and rewinds it through counter; both are shared by every countdown and
-// outlive the scene.
+// stops it with missionFailed and rewinds it through counter; both are shared by every countdown of the
+// running engine and outlive the scene.
 class AdCountdown : public engine::Behaviour {
 public:
-    static inline bool missionFailed = false; // true ends the running countdown at its next check
-    static inline float counter = 40.0f;      // seconds left until the next forced interstitial
+    static inline engine::EngineLocal<bool> missionFailed{false}; // true ends the running countdown
+                                                                  // at its next check
+    static inline engine::EngineLocal<float> counter{
+        40.0f}; // seconds left until the next forced interstitial
 
     engine::Ref<engine::Object> countdownText; // shown during the last three seconds
     engine::Ref<engine::Text> adMessageText;   // the number shown

@@ -3,11 +3,13 @@
 #include "AdPkg/AdsManager.h"
 #include "AdPkg/RewardOffer.h"
 #include "Brask/AdCountdown.h"
+#include "QV_AllData/PlayPause.h"
 #include "QV_AllData/QV_GameManger.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/Scenes.h"
 #include "QV_AllData/StoredKeys.h"
+#include "Respawn_Player.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -17,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/motor/CharacterMotor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 
@@ -163,20 +166,9 @@ void Zerk_GameManager::Revive() {
 }
 
 void Zerk_GameManager::ReviveYes() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) {
+    const auto revive = [this] { DoRev(); };
+    if (!RewardOffer::revive(this, revive, revive))
         engine::Log::warning("Zerk_GameManager: no ads service; the revive is not offered");
-        return;
-    }
-    if (ads->isAdRewardedVideoAvailable()) {
-        ads->ShowRewardedDirect(this, [this] { DoRev(); });
-    } else if (ads->IsIntertitialAvaliable()) {
-        engine::Time::setTimeScale(1.0f);
-        ads->showadDirect();
-        DoRev();
-    } else {
-        ads->MeesageInPanel();
-    }
 }
 
 void Zerk_GameManager::ReviveNo() {
@@ -188,6 +180,10 @@ void Zerk_GameManager::ReviveNo() {
 void Zerk_GameManager::DoRev() {
     engine::Time::setTimeScale(1.0f);
     engine::setActiveIfPresent(RevivePannel, false);
+    // Back on safe ground, where the fall or the water would not take it again: the last respawn point
+    // the character reached.
+    if (auto* motor = Tem_player ? Tem_player->getComponent<engine::CharacterMotor>() : nullptr)
+        Respawn_Player::PutBack(*motor);
     AdCountdown::counter = kCountdownAfterRevive;
     if (AdsManager::instance) AdsManager::instance->OnlYHideConfirm();
 }
@@ -276,17 +272,12 @@ void Zerk_GameManager::NoMoveLevels() {
 
 void Zerk_GameManager::PauseGame() {
     if (leaving_) return;
-    engine::Time::setTimeScale(0.0f);
-    call_int();
-    if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
-    engine::setActiveIfPresent(PausePannel, true);
+    PlayPause::pause(PausePannel);
     PlayButtonSound();
 }
 
 void Zerk_GameManager::ResumeGame() {
-    engine::Time::setTimeScale(1.0f);
-    if (AdsManager::instance) AdsManager::instance->HideRectBanner();
-    engine::setActiveIfPresent(PausePannel, false);
+    PlayPause::resume(PausePannel);
     PlayButtonSound();
 }
 

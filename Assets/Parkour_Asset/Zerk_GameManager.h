@@ -15,7 +15,8 @@ class Slider;
 // The open world's manager. At start it draws one start group (its respawn point places the character)
 // and one letter-cube group, shows the chosen character with the change points of the others, and sets
 // the music volume. During play it serves the character change behind an ad, the chosen bird, the
-// revive offer and the fail panel, pause, restart and back, the move on to the missions behind an ad,
+// revive offer (a granted revive puts the character back at the last respawn point it reached) and the
+// fail panel, pause, restart and back, the move on to the missions behind an ad,
 // the replay panel and a coin grant. The draws and the character change count the lists the scene
 // gives, so a scene with fewer groups or characters than the range fields say stays in range.
 class Zerk_GameManager : public engine::Behaviour {

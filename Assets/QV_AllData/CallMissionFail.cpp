@@ -23,7 +23,7 @@ void CallMissionFail::ops(engine::Ops& o) {
 
 void CallMissionFail::onEnable() {
     if (QV_GameManger::instance)
-        QV_GameManger::instance->EnableBlood();
+        QV_GameManger::instance->BeginFail(*this);
     else
         engine::Log::error("CallMissionFail on \"" + object().path() + "\": no mission manager in the scene");
     invoke("ss", kFailDelay);
@@ -32,4 +32,10 @@ void CallMissionFail::onEnable() {
 
 void CallMissionFail::ss() {
     if (QV_GameManger::instance) QV_GameManger::instance->DoMissionFail();
+}
+
+void CallMissionFail::Cancel() {
+    cancelInvoke("ss");
+    engine::setActiveIfPresent(GamepLYA, true);
+    object().setActive(false);
 }

@@ -7,7 +7,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
 ENGINE_COMPONENT(MissionFailed);
@@ -38,9 +37,7 @@ void MissionFailed::onTriggerEnter(engine::Collider& other) {
         engine::Log::error("MissionFailed on \"" + object().path() + "\": no mission manager in the scene");
         return;
     }
-    if (manager->boolcomplete || manager->missionOver()) return;
-    engine::setActiveIfPresent(RevivePannel, true);
-    engine::Time::setTimeScale(0.0f);
+    manager->OfferRevive(RevivePannel);
 }
 
 void MissionFailed::Revive() {

@@ -9,7 +9,8 @@ class Object;
 }
 
 // A fail zone inside a mission's content: the runner touching it while the mission is still open
-// brings up the revive offer and holds the game (time scale 0).
+// brings up the revive offer and holds the game (time scale 0), once per fail (the mission manager's
+// OfferRevive decides).
 class MissionFailed : public engine::Behaviour {
 public:
     bool isShowRevivePannel = false; // not read

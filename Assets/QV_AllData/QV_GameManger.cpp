@@ -2,8 +2,10 @@
 
 #include "AdPkg/AdsManager.h"
 #include "AdPkg/RewardOffer.h"
+#include "QV_AllData/CallMissionFail.h"
 #include "QV_AllData/CheckpointRunner.h"
 #include "QV_AllData/MissionFailed.h"
+#include "QV_AllData/PlayPause.h"
 #include "QV_AllData/QV_HiddenData.h"
 #include "QV_AllData/QV_MangeMusic.h"
 #include "QV_AllData/ReadyNextScene.h"
@@ -20,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -256,6 +259,12 @@ void QV_GameManger::EnableBlood() {
     show(EnableBloodObj, true);
 }
 
+void QV_GameManger::BeginFail(CallMissionFail& relay) {
+    failing_ = true;
+    failRelay_ = &relay;
+    EnableBlood();
+}
+
 void QV_GameManger::DoMissionFail() {
     if (ended_) return;
     engine::Time::setTimeScale(1.0f);
@@ -285,7 +294,7 @@ engine::Sequence QV_GameManger::failedDialogue() {
 // ------------------------------------------------------------------------------------------- accomplish
 
 void QV_GameManger::MissionAccomplishd() {
-    if (ended_) return;
+    if (ended_ || failing_) return; // a refused revive has decided the mission
     ended_ = true;
     accomplished_ = true;
     cancelInvoke("GameTimer");
@@ -396,40 +405,54 @@ void QV_GameManger::PutBackAtCheckpoint(engine::Component* runner) {
         runner->transform().setPosition(runnerStart_);
     else
         engine::Log::warning("QV_GameManger: the runner has no checkpoint yet; it stays where it is");
+    // A runner caught falling lands at the checkpoint standing, not at the speed of its fall.
+    if (auto* body = runner->getComponent<engine::Rigidbody>(); body && !body->isKinematic())
+        body->setVelocity(glm::vec3(0.0f));
     revivable->ResetMovementValues();
 }
 
+bool QV_GameManger::OfferRevive(const engine::Ref<engine::Object>& panel) {
+    const auto up = [](const engine::Ref<engine::Object>& o) { return o && o->activeInHierarchy(); };
+    if (ended_ || boolcomplete || failing_ || up(panel) || up(RevivePanel)) return false;
+    show(panel, true);
+    engine::Time::setTimeScale(0.0f);
+    return true;
+}
+
+// The accepted revive: back to play at the last checkpoint, and a fail under way called off.
+void QV_GameManger::reviveRunner() {
+    engine::Time::setTimeScale(1.0f);
+    show(RevivePanel, false);
+    PutBackAtCheckpoint(player.get());
+    callOffFail();
+}
+
+void QV_GameManger::callOffFail() {
+    if (!failing_) return;
+    failing_ = false;
+    if (failRelay_) failRelay_->Cancel();
+    failRelay_ = nullptr;
+    show(EnableBloodObj, false);
+}
+
 void QV_GameManger::Revive() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) {
-        engine::Log::warning(
-            "QV_GameManger: no ads service for the revive offer; the runner is revived at once");
-        DoRev();
-        return;
-    }
-    if (ads->isAdRewardedVideoAvailable()) {
-        ads->ShowRewardedDirect(this, [this] { DoRev(); });
-    } else if (ads->IsIntertitialAvaliable()) {
-        engine::Time::setTimeScale(1.0f);
-        ads->showadDirect();
-        show(RevivePanel, false);
-        PutBackAtCheckpoint(player.get());
-    } else {
-        ads->MeesageInPanel();
-    }
+    const bool offered = RewardOffer::revive(
+        this, [this] { DoRev(); }, [this] { reviveRunner(); });
+    if (offered) return;
+    engine::Log::warning("QV_GameManger: no ads service for the revive offer; the runner is revived at once");
+    DoRev();
 }
 
 void QV_GameManger::DoRev() {
     // A grant can arrive late (with the reward of a later offer): it revives only an open offer.
     if (ended_ || (RevivePanel && !RevivePanel->activeInHierarchy())) return;
-    engine::Time::setTimeScale(1.0f);
-    show(RevivePanel, false);
-    PutBackAtCheckpoint(player.get());
+    reviveRunner();
     if (AdsManager::instance) AdsManager::instance->OnlYHideConfirm();
 }
 
 void QV_GameManger::NoRevive() {
     engine::Time::setTimeScale(1.0f);
+    if (!ended_) failing_ = true; // the refusal is the fail: no zone offers again
 }
 
 // ------------------------------------------------------------------------------------------- leaving
@@ -484,16 +507,11 @@ void QV_GameManger::Go_GameMenu() {
 
 void QV_GameManger::gamePause() {
     if (RevivePanel && RevivePanel->activeInHierarchy()) return; // the revive offer holds the game already
-    engine::Time::setTimeScale(0.0f);
-    if (AdsManager::instance) AdsManager::instance->ShowAdInterstitial();
-    if (AdsManager::instance) AdsManager::instance->ShowRectBanner();
-    show(Game_Elements.PauseMenu, true);
+    PlayPause::pause(Game_Elements.PauseMenu);
 }
 
 void QV_GameManger::resume() {
-    engine::Time::setTimeScale(1.0f);
-    if (AdsManager::instance) AdsManager::instance->HideRectBanner();
-    show(Game_Elements.PauseMenu, false);
+    PlayPause::resume(Game_Elements.PauseMenu);
 }
 
 void QV_GameManger::ShowInter_() {

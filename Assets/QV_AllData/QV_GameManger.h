@@ -18,6 +18,7 @@ class Slider;
 class Text;
 } // namespace engine
 
+class CallMissionFail;
 class CheckpointRunner;
 
 // The manager of a mission play scene (and of the runner-levels scene, stored "Mode" 3). It shows
@@ -28,6 +29,10 @@ class CheckpointRunner;
 //
 // A mission ends once: after the accomplish, a fail zone, the countdown or a second finish do
 // nothing; after a lose, the finish does nothing.
+//
+// One fail, one offer: a fail zone offers the revive only while the mission is open and no offer or
+// fail is under way. Refusing it (or a fail relay switching on) starts the fail: from then on no zone
+// offers again and the finish pays nothing; an accepted revive calls the pending fail off.
 class QV_GameManger : public engine::Behaviour {
 public:
     static inline engine::Ref<QV_GameManger> instance; // the latest created
@@ -64,11 +69,17 @@ public:
     void MissionAccomplishd();
     void DoMissionFail();
     void EnableBlood();
+    // A fail relay switched on: the blood overlay, and the fail under way until the relay's fail
+    // runs or a revive calls it off.
+    void BeginFail(CallMissionFail& relay);
     void GameTimer();
     void StartTimer(); // the scene's start control: the countdown ticks once a second from now
     void GameObjective();
 
     // Revive offer.
+    // A fail zone touched: the panel shown and the game held (time scale 0), unless the mission is over,
+    // a fail is under way or an offer is open already. True when the offer was made.
+    bool OfferRevive(const engine::Ref<engine::Object>& panel);
     void Revive();
     void NoRevive();
     void DoRev();
@@ -89,6 +100,7 @@ public:
     const Mission_Data* currentMission() const;
     bool runnerLevels() const; // stored "Mode" 3
     bool missionOver() const { return ended_; }
+    bool failing() const { return failing_; }
     const std::string& timerText() const { return time_; }
 
     // Puts a runner back at its last checkpoint (or, before any, where the mission found it) and
@@ -112,6 +124,8 @@ private:
     void rememberRunnerStart();
     void leaveTo(const std::string& scene, bool normalTime);
     void lose();
+    void reviveRunner();
+    void callOffFail();
     engine::Sequence failedDialogue();
     engine::Sequence completeDialogue();
 
@@ -122,6 +136,8 @@ private:
     bool ended_ = false;
     bool accomplished_ = false;
     bool doubled_ = false;
+    bool failing_ = false; // a refused offer or a fail relay: the fail is under way
+    engine::Ref<CallMissionFail> failRelay_;
     engine::Ref<engine::Component> startedRunner_; // the runner whose start position is kept
     glm::vec3 runnerStart_{0.0f};
 };

@@ -1,13 +1,15 @@
 #pragma once
-#include "engine/core/Event.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/core/EngineLocal.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-// The player profile: the one process-wide object through which the game keeps the player's
-// lasting state. Every property reads or writes the settings store at the moment it is used, so
-// nothing is cached and nothing needs saving. Only CurrentMission and CurrentPlayer live in memory.
+// The player profile: the one object through which the game keeps the player's lasting state. Every
+// property reads or writes the settings store at the moment it is used, so nothing is cached and
+// nothing needs saving. Only CurrentMission and CurrentPlayer live in memory, in the running engine
+// (a new engine starts from their first values).
 //
 // Use: `QV_HiddenData::instance.addCoins(100);`
 class QV_HiddenData {
@@ -16,14 +18,14 @@ public:
     static QV_HiddenData& Instance() { return instance; }
 
     // Raised after every write of the coin balance / the gem balance.
-    static inline engine::Event<> allCashUpdate;
-    static inline engine::Event<> allDaimondUpdate;
+    static inline engine::EngineEvent<> allCashUpdate;
+    static inline engine::EngineEvent<> allDaimondUpdate;
 
     // 0-based index of the mission (modes 1 and 4) or runner level (mode 3) being played; the
     // level shown to the player is CurrentMission + 1.
-    int CurrentMission = 1;
+    engine::EngineLocal<int> CurrentMission{1};
     // Character index carried by one analytics event.
-    int CurrentPlayer = 2;
+    engine::EngineLocal<int> CurrentPlayer{2};
 
     int Coins() const;        // "coins", 0
     void setCoins(int value); // raises allCashUpdate

@@ -28,7 +28,7 @@ float ReadyNextScene::FillFor(float progress) {
 }
 
 engine::Sequence ReadyNextScene::LoadAsync() {
-    if (NAME_Of_Scene.empty()) {
+    if (NAME_Of_Scene->empty()) {
         engine::Log::error("ReadyNextScene on \"" + object().path() +
                            "\": no scene to load (NAME_Of_Scene is empty)");
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Image.h"
@@ -17,7 +18,7 @@ class AsyncLoad;
 class ReadyNextScene : public engine::Behaviour {
 public:
     // The scene the next loading screen loads; read only when a loading screen starts.
-    static inline std::string NAME_Of_Scene;
+    static inline engine::EngineLocal<std::string> NAME_Of_Scene;
 
     engine::Ref<engine::Image> SLIDER; // progress bar (fill amount 0..1); may be absent
     std::shared_ptr<engine::AsyncLoad> asyncOpe;

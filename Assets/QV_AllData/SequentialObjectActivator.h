@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
@@ -11,10 +12,10 @@ class Object;
 
 // A hint cycler: once started, it shows its objects one at a time, each for `delay` seconds, round
 // and round. The mission manager clears isActive when a mission ends or is left; from then on every
-// cycler of the run holds still, keeping the object it showed last.
+// cycler of the running engine holds still, keeping the object it showed last.
 class SequentialObjectActivator : public engine::Behaviour {
 public:
-    static inline bool isActive = true;
+    static inline engine::EngineLocal<bool> isActive{true};
 
     std::vector<engine::Ref<engine::Object>> objects;
     float delay = 2.0f;

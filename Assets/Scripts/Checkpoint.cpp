@@ -31,9 +31,11 @@ void Checkpoint::onTriggerEnter(engine::Collider& other) {
         else
             engine::Log::warning("Checkpoint: " + object().path() +
                                  " has no second child to switch off when passed");
-    } else if (runner.compareTag("Enemy") && !correspondingPlatform.empty()) {
+    } else if (runner.compareTag("Enemy")) {
         auto* rival = runner.getComponent<Enemy>();
         if (!rival) return;
+        rival->lastCheckpoint = &object();
+        if (correspondingPlatform.empty()) return;
         const int r = engine::Random::range(0, static_cast<int>(correspondingPlatform.size()));
         rival->nearestPlatform = correspondingPlatform[static_cast<size_t>(r)];
     }

@@ -7,8 +7,9 @@
 class PlayerScript;
 
 // A checkpoint across the course: the runner passing it takes it as its revive point (its sound plays
-// and its second child, the "not yet passed" marker, goes out); a rival passing it picks one of the
-// checkpoint's platforms at random as its next steering target.
+// and its second child, the "not yet passed" marker, goes out); a rival passing it takes it as the place
+// a fall puts it back to and picks one of the checkpoint's platforms at random as its next steering
+// target.
 class Checkpoint : public engine::Behaviour {
 public:
     engine::Ref<PlayerScript> player; // found when the scene starts

@@ -16,8 +16,17 @@ void DistanceMeter::fields(engine::Fields& f) {
 
 void DistanceMeter::start() {
     if (!object().compareTag("Enemy") || playerNames.empty()) return;
-    const int r = engine::Random::range(0, static_cast<int>(playerNames.size()));
-    LabelText::set(playerName, playerNames[static_cast<size_t>(r)]);
+    // A name no other rival of this race shows yet (all of them again once every name is taken).
+    std::vector<std::string> free;
+    for (const std::string& name : playerNames) {
+        bool taken = false;
+        for (const DistanceMeter* other : engine::Object::findObjectsOfType<DistanceMeter>())
+            taken = taken || (other != this && other->shownName == name);
+        if (!taken) free.push_back(name);
+    }
+    const std::vector<std::string>& pool = free.empty() ? playerNames : free;
+    shownName = pool[static_cast<size_t>(engine::Random::range(0, static_cast<int>(pool.size())))];
+    LabelText::set(playerName, shownName);
 }
 
 std::string DistanceMeter::standingText(int position) {

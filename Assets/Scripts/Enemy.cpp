@@ -25,13 +25,6 @@ void Enemy::fields(engine::Fields& f) {
     f("forwarRaycastPosition", forwarRaycastPosition);
 }
 
-void Enemy::ops(engine::Ops& o) {
-    o("Jump", &Enemy::Jump);
-    o("JumpOverObstacles", &Enemy::JumpOverObstacles);
-    o("Vault", &Enemy::Vault);
-    o("PerformSlide", &Enemy::PerformSlide);
-}
-
 void Enemy::start() {
     copyDefaults();
     playerCollider = getComponent<engine::CapsuleCollider>();
@@ -69,7 +62,6 @@ void Enemy::wallRun() {
 
 void Enemy::CheckPlayerState() {
     const glm::vec3 forward = transform().forward();
-    const glm::vec3 right = transform().right();
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     const GameManager* race = GameManager::Instance.get();
 
@@ -89,18 +81,7 @@ void Enemy::CheckPlayerState() {
     } else if (!(race && race->gameEnded)) {
         canNavigate = true;
     }
-
-    onLeftWall = probe(nullptr, -right, raycastMaxDistance);
-    if (onLeftWall) wallRun();
-    setAnimatorBool(kLeftWall, onLeftWall);
-    if (onLeftWall) forceDirection = {0.2f, 1.0f, 0.0f};
-
-    onRightWall = probe(nullptr, right, raycastMaxDistance);
-    setAnimatorBool(kRightWall, onRightWall);
-    if (onRightWall) {
-        wallRun();
-        forceDirection = {-0.2f, 1.0f, 0.0f};
-    }
+    probeSideWalls();
 }
 
 void Enemy::NavigateToNextPlatform() {
@@ -160,20 +141,10 @@ engine::Sequence Enemy::ClimbUp() {
     if (!canClimb) co_return;
     const engine::Ref<Enemy> self(this);
     ResetMovementValues();
-    if (playerRigidbody) playerRigidbody->setVelocity(glm::vec3(0.0f));
-    canMoveForward = false;
-    canClimb = false;
-    if (playerRigidbody) playerRigidbody->setUseGravity(false);
-    onFrontWall = true;
-    setAnimatorBool(kFrontWall, true);
+    holdOnWall();
     do
         co_await engine::NextFrame{};
     while (self && self->onFrontWall);
     if (!self) co_return;
-    if (canJump) startSequence(JumpOverObstacles());
-    transform().translate({0.0f, 0.5f, 0.0f}, true);
-    setAnimatorBool(kFrontWall, false);
-    if (playerRigidbody) playerRigidbody->setUseGravity(true);
-    canMoveForward = true;
-    canClimb = true;
+    finishClimb();
 }

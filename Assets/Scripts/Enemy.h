@@ -20,13 +20,12 @@ public:
     Enemy() { canMove = false; }
 
     void fields(engine::Fields& f) override;
-    void ops(engine::Ops& o) override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    void ResetMovementValues();
+    void ResetMovementValues() override;
     engine::Sequence Jump() override;
     engine::Sequence PerformSlide() override;
     engine::Sequence ClimbUp();
@@ -35,6 +34,6 @@ public:
     void NavigateToNextPlatform();
 
 private:
-    void wallRun();
+    void wallRun() override;
     void easeModel(const glm::quat& target);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -21,7 +22,7 @@ ENGINE_COMPONENT(PlayerScript);
 void PlayerScript::fields(engine::Fields& f) {
     RaceRunner::fields(f);
     f("strafeSpeed", strafeSpeed);
-    f("lastCheckpoint", lastCheckpoint);
+    f("edges", edges);
     f("raycastPositionBottom", raycastPositionBottom);
     f("speedEffect", speedEffect);
     f("speedUpEffect", speedUpEffect);
@@ -33,11 +34,8 @@ void PlayerScript::fields(engine::Fields& f) {
 }
 
 void PlayerScript::ops(engine::Ops& o) {
+    RaceRunner::ops(o);
     o("ResetMovementValues", &PlayerScript::ResetMovementValues);
-    o("Jump", &PlayerScript::Jump);
-    o("JumpOverObstacles", &PlayerScript::JumpOverObstacles);
-    o("Vault", &PlayerScript::Vault);
-    o("PerformSlide", &PlayerScript::PerformSlide);
     o("LongSlides", &PlayerScript::LongSlides);
 }
 
@@ -52,13 +50,6 @@ void PlayerScript::start() {
     frontRotationTargetLeft = engine::maths::euler({0.0f, 0.0f, 20.0f});
     frontRotationTargetRight = engine::maths::euler({0.0f, 0.0f, -20.0f});
     defaultStrafeSpeed = strafeSpeed;
-    // A revive before the first checkpoint goes back to where the runner started.
-    if (!lastCheckpoint) {
-        engine::Object* start = engine::Object::create(object().name + " Start");
-        start->transform().setPosition(transform().position());
-        start->transform().setRotation(transform().rotation());
-        lastCheckpoint = start;
-    }
 }
 
 void PlayerScript::update() {
@@ -75,9 +66,9 @@ void PlayerScript::fixedUpdate() {
     // Neither steering nor climbing moves the runner before the start or during a pause.
     if (!canMove)
         steer = 0.0f;
-    else if (onRightWall)
+    else if (onRightWall || probeEdge(transform().right()))
         steer = std::clamp(steer, -1.0f, 0.0f);
-    else if (onLeftWall)
+    else if (onLeftWall || probeEdge(-transform().right()))
         steer = std::clamp(steer, 0.0f, 1.0f);
     const float dt = engine::Time::deltaTime();
     if (canMoveForward && canMove) {
@@ -95,6 +86,11 @@ void PlayerScript::fixedUpdate() {
     }
     transform().translate(glm::vec3(1.0f, 0.0f, 0.0f) * dt * strafeSpeed * steer, true);
     lean(steer);
+}
+
+bool PlayerScript::probeEdge(const glm::vec3& direction) const {
+    return edges.value != 0 &&
+           engine::Physics::raycast(transform().position(), direction, raycastMaxDistance, edges);
 }
 
 void PlayerScript::lean(float steer) {
@@ -122,7 +118,6 @@ void PlayerScript::wallRun() {
 
 void PlayerScript::CheckPlayerState() {
     const glm::vec3 forward = transform().forward();
-    const glm::vec3 right = transform().right();
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
 
     onFrontWall = probe(raycastPositionBottom, forward, raycastMaxDistance);
@@ -144,20 +139,7 @@ void PlayerScript::CheckPlayerState() {
         if (GameManager::Instance && GameManager::Instance->gameStarted)
             if (canPuff) startSequence(LandPuff());
     }
-
-    onLeftWall = probe(nullptr, -right, raycastMaxDistance);
-    setAnimatorBool(kLeftWall, onLeftWall);
-    if (onLeftWall) {
-        wallRun();
-        forceDirection = {0.2f, 1.0f, 0.0f};
-    }
-
-    onRightWall = probe(nullptr, right, raycastMaxDistance);
-    setAnimatorBool(kRightWall, onRightWall);
-    if (onRightWall) {
-        wallRun();
-        forceDirection = {-0.2f, 1.0f, 0.0f};
-    }
+    probeSideWalls();
 }
 
 void PlayerScript::setCameraOffset(const glm::vec3& offset) {
@@ -201,9 +183,7 @@ engine::Sequence PlayerScript::LongSlides() {
         co_await engine::NextFrame{};
     while (self && self->onLongSlide);
     if (!self) co_return;
-    if (canJump) startSequence(JumpOverObstacles());
-    transform().translate({0.0f, 0.5f, 0.0f}, true);
-    setAnimatorBool(kLongSlide, false);
+    upAndOver(kLongSlide);
     onLongSlide = true;
     canMoveForward = true;
     strafeSpeed = defaultStrafeSpeed;
@@ -212,23 +192,13 @@ engine::Sequence PlayerScript::LongSlides() {
 engine::Sequence PlayerScript::ClimbUp() {
     if (!canClimb) co_return;
     const engine::Ref<PlayerScript> self(this);
-    if (playerRigidbody) playerRigidbody->setVelocity(glm::vec3(0.0f));
-    canMoveForward = false;
     setCameraOffset(kClimbOffset);
-    canClimb = false;
-    if (playerRigidbody) playerRigidbody->setUseGravity(false);
-    onFrontWall = true;
-    setAnimatorBool(kFrontWall, true);
+    holdOnWall();
     do
         co_await engine::NextFrame{};
     while (self && self->onFrontWallSecondary);
     if (!self) co_return;
     setCameraOffset(kNormalOffset);
-    if (canJump) startSequence(JumpOverObstacles());
-    transform().translate({0.0f, 0.5f, 0.0f}, true);
-    setAnimatorBool(kFrontWall, false);
-    if (playerRigidbody) playerRigidbody->setUseGravity(true);
-    canMoveForward = true;
-    canClimb = true;
+    finishClimb();
     strafeSpeed = defaultStrafeSpeed;
 }

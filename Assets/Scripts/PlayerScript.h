@@ -15,8 +15,8 @@ class CameraControls;
 // the air and jumps at anything within 2 units ahead of its feet. Course pieces start its other moves
 // (jump over, vault, slide in slow motion, long slide, boosted jumps). The model leans with the steering.
 //
-// The mission revive puts the runner at lastCheckpoint and calls ResetMovementValues; until the first
-// checkpoint, lastCheckpoint is the runner's start pose.
+// The mission revive puts the runner at lastCheckpoint (its start pose until the first checkpoint)
+// and calls ResetMovementValues.
 class PlayerScript : public RaceRunner, public CheckpointRunner {
 public:
     static inline engine::Ref<PlayerScript> instance; // the last one created
@@ -28,11 +28,11 @@ public:
 
     engine::Ref<engine::Joystick> joystick; // handed over by the race interface
     float strafeSpeed = 5.0f;               // sideways units per second per unit of axis value
+    engine::LayerMask edges; // course edges that stop the steering like a side wall, but are not run along
     float defaultStrafeSpeed = 0.0f;
     glm::quat frontRotationTargetLeft{1, 0, 0, 0};
     glm::quat frontRotationTargetRight{1, 0, 0, 0};
-    engine::Ref<engine::Object> lastCheckpoint; // the revive target
-    bool onLongSlide = true;                    // the long-slide piece clears it on exit
+    bool onLongSlide = true; // the long-slide piece clears it on exit
     engine::Ref<engine::Object> raycastPositionBottom;
     engine::Ref<engine::ParticleSystem> speedEffect;
     engine::Ref<engine::ParticleSystem> speedUpEffect;
@@ -60,5 +60,7 @@ public:
 private:
     void setCameraOffset(const glm::vec3& offset);
     void lean(float steer);
-    void wallRun();
+    // A course edge within reach on that side.
+    bool probeEdge(const glm::vec3& direction) const;
+    void wallRun() override;
 };

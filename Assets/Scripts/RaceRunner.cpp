@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ops.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,11 +30,19 @@ void RaceRunner::fields(engine::Fields& f) {
     f("jumpStrength", jumpStrength);
     f("obstaclesJumpStrength", obstaclesJumpStrength);
     f("rotationSmoothing", rotationSmoothing);
+    f("lastCheckpoint", lastCheckpoint);
     f("raycastPositionTop", raycastPositionTop);
     f("playerAnimator", playerAnimator);
     f("playerBody", playerBody);
     f("jumpPuff", jumpPuff);
     f("landPuff", landPuff);
+}
+
+void RaceRunner::ops(engine::Ops& o) {
+    o("Jump", &RaceRunner::Jump);
+    o("JumpOverObstacles", &RaceRunner::JumpOverObstacles);
+    o("Vault", &RaceRunner::Vault);
+    o("PerformSlide", &RaceRunner::PerformSlide);
 }
 
 void RaceRunner::awake() {
@@ -47,6 +56,21 @@ void RaceRunner::copyDefaults() {
     rightRotationTarget = engine::maths::euler({0.0f, 45.0f, 0.0f});
     defaultForwardMoveSpeed = forwardMoveSpeed;
     defaultJumpStrength = jumpStrength;
+    if (!lastCheckpoint) {
+        engine::Object* start = engine::Object::create(object().name + " Start");
+        start->transform().setPosition(transform().position());
+        start->transform().setRotation(transform().rotation());
+        lastCheckpoint = start;
+    }
+}
+
+void RaceRunner::PutBackAtCheckpoint() {
+    if (lastCheckpoint) transform().setPosition(lastCheckpoint->transform().position());
+    if (playerRigidbody) {
+        playerRigidbody->setVelocity(glm::vec3(0.0f));
+        playerRigidbody->setUseGravity(true);
+    }
+    ResetMovementValues();
 }
 
 bool RaceRunner::probe(const engine::Ref<engine::Object>& origin, const glm::vec3& direction,
@@ -144,4 +168,42 @@ engine::Sequence RaceRunner::LandPuff() {
         co_await engine::NextFrame{};
     while (self && self->grounded);
     if (self) canPuff = true;
+}
+
+void RaceRunner::probeSideWalls() {
+    const glm::vec3 right = transform().right();
+    onLeftWall = probe(nullptr, -right, raycastMaxDistance);
+    setAnimatorBool(kLeftWall, onLeftWall);
+    if (onLeftWall) {
+        wallRun();
+        forceDirection = {0.2f, 1.0f, 0.0f};
+    }
+    onRightWall = probe(nullptr, right, raycastMaxDistance);
+    setAnimatorBool(kRightWall, onRightWall);
+    if (onRightWall) {
+        wallRun();
+        forceDirection = {-0.2f, 1.0f, 0.0f};
+    }
+}
+
+void RaceRunner::holdOnWall() {
+    if (playerRigidbody) playerRigidbody->setVelocity(glm::vec3(0.0f));
+    canMoveForward = false;
+    canClimb = false;
+    if (playerRigidbody) playerRigidbody->setUseGravity(false);
+    onFrontWall = true;
+    setAnimatorBool(kFrontWall, true);
+}
+
+void RaceRunner::upAndOver(int animatorBool) {
+    if (canJump) startSequence(JumpOverObstacles());
+    transform().translate({0.0f, 0.5f, 0.0f}, true);
+    setAnimatorBool(animatorBool, false);
+}
+
+void RaceRunner::finishClimb() {
+    upAndOver(kFrontWall);
+    if (playerRigidbody) playerRigidbody->setUseGravity(true);
+    canMoveForward = true;
+    canClimb = true;
 }

@@ -53,6 +53,7 @@ public:
     bool onFrontWallSecondary = false;
     glm::vec3 forceDirection{0.0f, 1.0f, 0.0f}; // direction of the jump impulses
 
+    engine::Ref<engine::Object> lastCheckpoint;     // the last checkpoint passed: where a fall ends
     engine::Ref<engine::Object> raycastPositionTop; // origin of the high probe
     engine::Ref<engine::Rigidbody> playerRigidbody;
     engine::Ref<engine::Animator> playerAnimator; // the model's animator
@@ -61,6 +62,8 @@ public:
     engine::Ref<engine::ParticleSystem> landPuff;
 
     void fields(engine::Fields& f) override;
+    // The moves course pieces start by name: Jump, JumpOverObstacles, Vault, PerformSlide.
+    void ops(engine::Ops& o) override;
     void awake() override;
 
     // The moves that course pieces start (a runner and a rival make them differently or alike).
@@ -69,6 +72,12 @@ public:
     engine::Sequence JumpOverObstacles();
     engine::Sequence Vault();
     engine::Sequence LandPuff();
+
+    // Speeds back at their defaults, the speed-up effects cleared.
+    virtual void ResetMovementValues() = 0;
+    // Back at the last checkpoint (the start until one is passed), standing still with the movement
+    // values reset: where a fall off the course ends.
+    void PutBackAtCheckpoint();
 
     // Adds to the speeds and to the animator's playback speed (the gains of course pieces).
     void addGains(float forward, float jump, float animatorSpeed);
@@ -91,5 +100,20 @@ protected:
     // The jump both make: puff, impulse jumpStrength along forceDirection, trigger "Jump"; `wait`
     // seconds later the strength is back at its default and the next jump may start.
     engine::Sequence JumpMove(float wait);
+    // Takes the body and the lean targets, copies the scene's speeds as the defaults and, when the scene
+    // set no checkpoint, makes the runner's start pose its first one.
     void copyDefaults();
+
+    // The side-wall probes of a physics step: onLeftWall and onRightWall with their animator bools;
+    // along a wall the runner wall-runs and jumps off it, away from the wall.
+    void probeSideWalls();
+    // How the runner holds to a side wall while airborne.
+    virtual void wallRun() = 0;
+    // The start of a climb: held against the front wall, without gravity, not moving on.
+    void holdOnWall();
+    // Up and over the top (0.5 up, and on with a jump over the obstacle when one may start), the
+    // animator bool of the move cleared.
+    void upAndOver(int animatorBool);
+    // The end of a climb: up and over, gravity back, moving on, the next climb allowed.
+    void finishClimb();
 };

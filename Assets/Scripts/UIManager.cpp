@@ -102,7 +102,7 @@ void UIManager::showWindow(const engine::Ref<engine::Object>& window) {
 }
 
 void UIManager::showLevel() {
-    if (levelInfo) levelInfo->text = std::to_string(storedProgression() - 1);
+    if (levelInfo) levelInfo->text = std::to_string(levelShown());
 }
 
 void UIManager::StartGamePressed() {
@@ -181,6 +181,13 @@ int UIManager::courseBuildIndex(int progression) {
                                  .append("; loading build index ")
                                  .append(std::to_string(index)));
     return index;
+}
+
+int UIManager::levelShown() {
+    // The course being played, which past the last course is the last one again; a scene outside the
+    // build list shows the course the stored progression names.
+    const int playing = engine::SceneManager::activeSceneBuildIndex();
+    return (playing >= 1 ? playing : courseBuildIndex(storedProgression())) - 1;
 }
 
 void UIManager::LoadLevel() {

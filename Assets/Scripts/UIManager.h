@@ -19,7 +19,8 @@ class PlayerScript;
 // and the standing label handed to the runner, the back-key pause menu with its warning pop-up, and the
 // end window with the runner's standing, a random gold prize and a coin burst; the gold is saved and the
 // next course loaded by the end window's buttons. The course order is the build order: stored
-// "LevelProgression" is the build index of the next course (the level shown is one less).
+// "LevelProgression" is the build index of the next course, and the level shown is the build index of
+// the course being played less one.
 class UIManager : public engine::Behaviour {
 public:
     static inline engine::Ref<UIManager> Instance; // the first live one
@@ -68,6 +69,8 @@ public:
     // The build index of the course to load for a stored progression: never the race menu, never past
     // the last course of the build list.
     static int courseBuildIndex(int progression);
+    // The level number of the course being played: its build index less one.
+    static int levelShown();
 
 private:
     // The level number of the course, from the stored progression.

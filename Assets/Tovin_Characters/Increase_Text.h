@@ -1,15 +1,16 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Text;
 }
 
-// The free-mode pickup counter: shows the pickups taken in this run of the program (never stored).
+// The free-mode pickup counter: shows the pickups taken since the engine started (never stored).
 class Increase_Text : public engine::Behaviour {
 public:
-    static inline int score = 0;
+    static inline engine::EngineLocal<int> score{0};
     engine::Ref<engine::Text> Coin;
 
     void fields(engine::Fields& f) override;

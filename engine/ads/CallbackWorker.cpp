@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace engine::ads {
@@ -14,6 +15,7 @@ namespace engine::ads {
 namespace {
 // A wait longer than this is cut short and taken up again, so no delay can overflow the wait.
 constexpr double kLongestWaitSeconds = 3600.0;
+constexpr double kForever = std::numeric_limits<double>::infinity();
 
 ServiceClock& serviceClock() {
     return Systems::get<ServiceClock>();
@@ -103,7 +105,8 @@ void CallbackWorker::post(double delaySeconds, std::function<void()> callback) {
 
 void CallbackWorker::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !running_; });
+    // On the run's clock what is not due yet waits for advance(): waiting for it here would never end.
+    idle_.wait(lock, [this] { return !duePending(clock_.driven ? now() : kForever); });
 }
 
 void CallbackWorker::run() {

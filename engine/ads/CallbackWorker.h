@@ -42,7 +42,8 @@ public:
     // Moves the run's clock to `seconds` and waits until each worker has run what is due by then
     // (a worker with nothing due is not woken).
     static void advance(double seconds);
-    // Blocks until nothing is pending or running. Never call it from a callback.
+    // Blocks until nothing is pending or running (on the run's clock: nothing due by now). Never call it
+    // from a callback.
     void waitIdle();
 
 private:

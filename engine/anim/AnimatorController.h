@@ -106,6 +106,7 @@ public:
     int findState(int layer, int hash) const;
 
 private:
+    class Reader; // reads a controller file, piece by piece
     std::string file_;
     std::vector<Parameter> parameters_;
     std::vector<Layer> layers_;

@@ -12,6 +12,7 @@
 #include "engine/camera/CameraRigs.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DeviceState.h"
+#include "engine/core/EngineLocals.h"
 #include "engine/core/HandleTable.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/LogBook.h"
@@ -67,6 +68,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     previous_ = systems_.makeCurrent();
     make(systems_, log_).echoLevel = options.logEchoLevel;
     make(systems_, handles_);
+    make(systems_, locals_);
     make(systems_, settings_).dataDirOverride = options.dataDir;
     make(systems_, device_).openUrlEnabled = options.openUrls;
     make(systems_, time_);
@@ -134,6 +136,7 @@ Engine::~Engine() {
     drop(systems_, time_);
     drop(systems_, device_);
     drop(systems_, settings_);
+    drop(systems_, locals_);
     drop(systems_, handles_);
     drop(systems_, log_);
     systems_.put<Engine>(nullptr);

@@ -10,6 +10,7 @@ namespace engine {
 
 class LogBook;
 class HandleTable;
+class EngineLocals;
 class SettingsStore;
 class DeviceState;
 class Clock;
@@ -143,6 +144,7 @@ private:
     // The systems, in their declared order: created top to bottom, destroyed bottom to top.
     std::unique_ptr<LogBook> log_;
     std::unique_ptr<HandleTable> handles_;
+    std::unique_ptr<EngineLocals> locals_; // the game's EngineLocal statics
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<DeviceState> device_;
     std::unique_ptr<Clock> time_;

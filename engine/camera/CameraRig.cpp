@@ -58,12 +58,14 @@ void CameraRig::fields(Fields& f) {
         if (followBody && framingBody) f.fail("a rig has one body: followBody or framingBody");
         if (followBody) body_ = std::move(followBody);
         if (framingBody) body_ = std::move(framingBody);
+        f("collider", collider_);
         f("aim", aim_);
         f("noise", noise_);
         return;
     }
     if (auto* b = stage<FollowBody>()) f("followBody", *b);
     if (auto* b = stage<FramingBody>()) f("framingBody", *b);
+    if (collider_) f("collider", *collider_);
     if (aim_) f("aim", *aim_);
     if (noise_) f("noise", *noise_);
 }
@@ -88,13 +90,19 @@ void CameraRig::forceCameraPosition(const glm::vec3& position, const glm::quat& 
     shot_.rotation = glm::normalize(rotation * maths::euler({0, 0, lens.dutch}));
 }
 
+void CameraRig::shiftBy(const glm::vec3& step) {
+    const Transform& t = object().transform();
+    forceCameraPosition(t.position() + step, t.rotation());
+}
+
 void CameraRig::step(float dt) {
     Transform& t = object().transform();
     glm::vec3 position = t.position();
     glm::quat rotation = t.rotation();
     const bool snap = !previousValid_;
     if (body_) position = body_->place(*this, position, rotation, dt, snap);
-    if (aim_) rotation = aim_->aim(*this, position, rotation, dt, snap);
+    if (collider_) position = collider_->resolve(*this, position);
+    if (aim_ && !stage<FramingBody>()) rotation = aim_->aim(*this, position, rotation, dt, snap);
     t.setPosition(position);
     t.setRotation(rotation);
     previousValid_ = true;

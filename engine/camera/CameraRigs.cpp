@@ -34,9 +34,11 @@ void CameraRigs::update(float dt) {
         return;
     }
     if (best != live_.get()) {
-        // A new rig takes over: blend from the picture shown last (a cut the first time).
+        // A new rig takes over: blend from the picture this camera showed last (a cut the first time,
+        // and for a new camera: a scene's rig does not sweep in from where the scene before left off).
         live_.reset(best);
-        blendTime_ = hasShot_ ? std::max(0.0f, best->blendTime) : 0.0f;
+        const bool sameCamera = hasShot_ && shotCamera_ && shotCamera_.get() == Camera::main();
+        blendTime_ = sameCamera ? std::max(0.0f, best->blendTime) : 0.0f;
         blendLeft_ = blendTime_;
         fromPosition_ = lastPosition_;
         fromRotation_ = lastRotation_;
@@ -59,7 +61,8 @@ void CameraRigs::update(float dt) {
     lastRotation_ = rotation;
     lastFov_ = fov;
     hasShot_ = true;
-    if (Camera* camera = Camera::main()) {
+    shotCamera_ = Camera::main();
+    if (Camera* camera = shotCamera_.get()) {
         camera->transform().setPosition(position);
         camera->transform().setRotation(rotation);
         camera->fieldOfView = fov;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Camera;
 class CameraRig;
 
 // Places and aims the main camera from an engine's camera rigs (see CameraRig).
@@ -18,7 +19,8 @@ public:
 
     // Step 5 of the frame, after animation: every live rig steps by the frame's game time, then the live
     // rig of highest priority (the latest to come alive among equals) drives the main camera, blended
-    // from the picture before it for its blend time when it has just taken over.
+    // from the picture before it for its blend time when it has just taken over (a cut when that picture
+    // was another camera's, such as the last one of the scene before).
     void update(float dt);
 
     // The rig that drives the camera (after the last update), or null.
@@ -35,6 +37,7 @@ private:
     uint64_t counter_ = 0;
     Ref<CameraRig> live_;
     bool hasShot_ = false;
+    Ref<Camera> shotCamera_; // the camera that showed the last picture
     glm::vec3 lastPosition_{0.0f};
     glm::quat lastRotation_{1, 0, 0, 0};
     float lastFov_ = 60.0f;

@@ -4,9 +4,11 @@
 
 namespace engine {
 
-// In which axes a follow offset and its damping are read: the world's, the target's heading only, or
-// the target's whole rotation.
-enum class FollowBinding { World, TargetYaw, Target };
+// In which axes a follow offset and its damping are read: the world's, the target's heading only, the
+// target's whole rotation, or the heading from the camera to the target (Lazy: the camera is drawn after
+// the target as on a lead, so it comes round behind a target that keeps going one way, keeps its side
+// while the target only turns, and backs away from a target that runs toward it).
+enum class FollowBinding { World, TargetYaw, Target, Lazy };
 
 // Keeps the camera at a fixed offset from the rig's follow target, closing the gap on each axis with its
 // own damping (seconds to close 99 % of it; 0 follows at once).
@@ -25,4 +27,4 @@ public:
 
 } // namespace engine
 
-ENGINE_ENUM_NAMES(engine::FollowBinding, "World", "TargetYaw", "Target");
+ENGINE_ENUM_NAMES(engine::FollowBinding, "World", "TargetYaw", "Target", "Lazy");

@@ -94,6 +94,20 @@ int add(Model& model, Model::Part p) {
     model.parts.push_back(std::move(p));
     return static_cast<int>(model.parts.size()) - 1;
 }
+// Four wheels, each a tyre on a hub ("FrontLeftWheel" ... "RearRightWheel") that turns about X to roll:
+// the hubs `track` to either side, `height` up and `axle` ahead of and behind the middle.
+void addWheels(Model& m, float track, float height, float axle, const glm::vec3& tyreSize) {
+    const glm::vec4 tyre(0.08f, 0.08f, 0.08f, 1.0f);
+    const glm::quat wheelTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    for (float z : {axle, -axle}) {
+        for (float side : {-1.0f, 1.0f}) {
+            std::string name =
+                std::string(z > 0 ? "Front" : "Rear") + (side < 0 ? "Left" : "Right") + "Wheel";
+            int hub = add(m, part(name, -1, Primitive::None, {track * side, height, z}, glm::vec3(1), tyre));
+            add(m, part(name + "Tyre", hub, Primitive::Cylinder, {0, 0, 0}, tyreSize, tyre, wheelTurn));
+        }
+    }
+}
 
 } // namespace
 
@@ -186,16 +200,9 @@ MeshData MeshFactory::shape(MeshShape shape) {
         return plane();
     case MeshShape::Quad:
         return quad();
-    case MeshShape::Runner:
-        return merged(runner());
-    case MeshShape::Bird:
-        return merged(bird());
-    case MeshShape::Vehicle:
-        return merged(vehicle());
-    case MeshShape::Custom:
-        break;
+    default:
+        return merged(model(shape)); // a composed model's parts, none for Custom
     }
-    return {};
 }
 
 MeshData MeshFactory::merged(const Model& model) {
@@ -219,6 +226,21 @@ MeshData MeshFactory::merged(const Model& model) {
             out.indices.push_back(base + index);
     }
     return out;
+}
+
+Model MeshFactory::model(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Runner:
+        return runner();
+    case MeshShape::Bird:
+        return bird();
+    case MeshShape::Vehicle:
+        return vehicle();
+    case MeshShape::Ambulance:
+        return ambulance();
+    default:
+        return {};
+    }
 }
 
 Model MeshFactory::runner(const glm::vec4& shirt, const glm::vec4& trousers, const glm::vec4& skin) {
@@ -272,27 +294,56 @@ Model MeshFactory::bird(const glm::vec4& feathers) {
 Model MeshFactory::vehicle(const glm::vec4& paint) {
     Model m;
     const glm::vec4 glass(0.2f, 0.3f, 0.4f, 1.0f);
-    const glm::vec4 tyre(0.08f, 0.08f, 0.08f, 1.0f);
     const glm::vec4 lamp(1.0f, 0.95f, 0.6f, 1.0f);
     const glm::vec4 rear(0.8f, 0.05f, 0.05f, 1.0f);
     add(m, part("Body", -1, Primitive::Box, {0, 0.55f, 0}, {1.6f, 0.5f, 3.0f}, paint));
     add(m, part("Cabin", -1, Primitive::Box, {0, 1.02f, -0.2f}, {1.4f, 0.46f, 1.5f}, paint));
     add(m, part("Windscreen", -1, Primitive::Box, {0, 1.02f, 0.56f}, {1.3f, 0.38f, 0.04f}, glass));
     add(m, part("RearWindow", -1, Primitive::Box, {0, 1.02f, -0.96f}, {1.3f, 0.38f, 0.04f}, glass));
-    const glm::quat wheelTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    addWheels(m, 0.75f, 0.32f, 1.0f, {0.64f, 0.13f, 0.64f});
     for (float z : {1.0f, -1.0f}) {
-        for (float side : {-1.0f, 1.0f}) {
-            std::string name =
-                std::string(z > 0 ? "Front" : "Rear") + (side < 0 ? "Left" : "Right") + "Wheel";
-            int hub = add(m, part(name, -1, Primitive::None, {0.75f * side, 0.32f, z}, glm::vec3(1), tyre));
-            add(m, part(name + "Tyre", hub, Primitive::Cylinder, {0, 0, 0}, {0.64f, 0.13f, 0.64f}, tyre,
-                        wheelTurn));
-        }
         for (float side : {-1.0f, 1.0f})
             add(m, part(std::string(z > 0 ? "Head" : "Tail") + "Lamp" + (side < 0 ? "Left" : "Right"), -1,
                         Primitive::Box, {0.55f * side, 0.62f, 1.5f * z}, {0.3f, 0.12f, 0.04f},
                         z > 0 ? lamp : rear));
     }
+    return m;
+}
+
+Model MeshFactory::ambulance() {
+    Model m;
+    const glm::vec4 white(0.96f, 0.97f, 0.98f, 1.0f);
+    const glm::vec4 red(0.84f, 0.1f, 0.1f, 1.0f);
+    const glm::vec4 blue(0.1f, 0.35f, 0.95f, 1.0f);
+    const glm::vec4 glass(0.2f, 0.3f, 0.4f, 1.0f);
+    const glm::vec4 lamp(1.0f, 0.95f, 0.6f, 1.0f);
+    const glm::vec4 seam(0.55f, 0.58f, 0.62f, 1.0f);
+    // The cab in front and the patient's box behind it.
+    add(m, part("Cab", -1, Primitive::Box, {0, 0.8f, 1.6f}, {1.9f, 1.0f, 1.5f}, white));
+    add(m, part("Box", -1, Primitive::Box, {0, 1.35f, -0.75f}, {2.0f, 2.0f, 3.2f}, white));
+    add(m, part("Windscreen", -1, Primitive::Box, {0, 1.06f, 2.36f}, {1.7f, 0.42f, 0.04f}, glass));
+    for (float side : {-1.0f, 1.0f})
+        add(m, part(side < 0 ? "LeftWindow" : "RightWindow", -1, Primitive::Box, {0.96f * side, 1.06f, 1.75f},
+                    {0.04f, 0.36f, 0.8f}, glass));
+    add(m, part("CabStripe", -1, Primitive::Box, {0, 0.62f, 1.6f}, {1.94f, 0.16f, 1.52f}, red));
+    add(m, part("BoxStripe", -1, Primitive::Box, {0, 0.62f, -0.75f}, {2.04f, 0.16f, 3.22f}, red));
+    add(m, part("RearDoors", -1, Primitive::Box, {0, 1.3f, -2.36f}, {0.03f, 1.8f, 0.04f}, seam));
+    // Red crosses where they are seen: both sides, the back and the roof.
+    const auto cross = [&](const std::string& name, glm::vec3 at, glm::vec3 upright, glm::vec3 across) {
+        add(m, part(name + "Upright", -1, Primitive::Box, at, upright, red));
+        add(m, part(name + "Across", -1, Primitive::Box, at, across, red));
+    };
+    for (float side : {-1.0f, 1.0f})
+        cross(side < 0 ? "LeftCross" : "RightCross", {1.01f * side, 1.6f, -0.75f}, {0.02f, 0.76f, 0.24f},
+              {0.02f, 0.24f, 0.76f});
+    cross("BackCross", {0.55f, 1.75f, -2.36f}, {0.24f, 0.6f, 0.04f}, {0.6f, 0.24f, 0.04f});
+    cross("RoofCross", {0, 2.36f, -0.75f}, {0.3f, 0.02f, 1.1f}, {1.1f, 0.02f, 0.3f});
+    add(m, part("RedLight", -1, Primitive::Box, {-0.38f, 1.38f, 1.7f}, {0.56f, 0.16f, 0.3f}, red));
+    add(m, part("BlueLight", -1, Primitive::Box, {0.38f, 1.38f, 1.7f}, {0.56f, 0.16f, 0.3f}, blue));
+    addWheels(m, 0.88f, 0.38f, 1.55f, {0.76f, 0.2f, 0.76f});
+    for (float side : {-1.0f, 1.0f})
+        add(m, part(side < 0 ? "HeadLampLeft" : "HeadLampRight", -1, Primitive::Box,
+                    {0.62f * side, 0.68f, 2.36f}, {0.34f, 0.14f, 0.04f}, lamp));
     return m;
 }
 

@@ -22,6 +22,9 @@ public:
     static MeshData shape(MeshShape shape);
     // A model's parts in one mesh, each placed as the model places it.
     static MeshData merged(const Model& model);
+    // The composed model of a model shape (Runner to Ambulance) with its default colours; empty for the
+    // built-in shapes and Custom.
+    static Model model(MeshShape shape);
 
     // A runner about 1.8 tall standing on y = 0. Pivots: "Hips" (with "Spine"), "Neck",
     // "LeftShoulder"/"RightShoulder" with "LeftElbow"/"RightElbow", "LeftHip"/"RightHip" with
@@ -34,6 +37,10 @@ public:
     // A small car about 1.6 wide and 3 long with its wheels on y = 0. Wheel pivots "FrontLeftWheel",
     // "FrontRightWheel", "RearLeftWheel", "RearRightWheel" turn about X to roll.
     static Model vehicle(const glm::vec4& paint = {0.85f, 0.15f, 0.12f, 1.0f});
+    // An ambulance about 2 wide, 5 long and 2.4 tall with its wheels on y = 0: a white van with a low
+    // cab in front, a tall box behind, red stripes and red crosses on its sides, back and roof, and a red
+    // and blue light bar. Wheel pivots named as the vehicle's.
+    static Model ambulance();
 };
 
 } // namespace engine

@@ -29,6 +29,8 @@ constexpr float kGroundSnap = 0.25f; // how far below the feet the ground still 
 constexpr float kRisingSpeed = 0.5f; // faster upward than this, the character has left the ground
 constexpr float kDefaultAirControl = 2.0f;
 constexpr float kMinInput = 0.1f;
+// A stick pushed more than this far round from where it was first pushed is a new push.
+constexpr float kNewPushDegrees = 45.0f;
 const char* const kSpeedParameter = "Speed";
 const char* const kGroundedParameter = "Grounded";
 
@@ -280,6 +282,23 @@ void CharacterMotor::applyStanceHeight() {
 
 void CharacterMotor::SetInputAxis(glm::vec2 axis) {
     axis_ = axis;
+    if (glm::length(axis) <= kMinInput) {
+        pushed_ = false;
+        return;
+    }
+    const float angle = glm::degrees(std::atan2(axis.x, axis.y));
+    if (pushed_ && std::abs(maths::deltaAngle(pushAngle_, angle)) <= kNewPushDegrees) return;
+    pushed_ = true;
+    pushAngle_ = angle;
+    pushForward_ = cameraForward();
+}
+
+glm::vec3 CharacterMotor::cameraForward() {
+    if (const Camera* cam = Camera::main()) {
+        const glm::vec3 f = flat(cam->object().transform().forward());
+        if (glm::length(f) > 1e-3f) return glm::normalize(f);
+    }
+    return {0, 0, 1};
 }
 
 void CharacterMotor::Move(const glm::vec3& move) {
@@ -307,6 +326,7 @@ void CharacterMotor::consumeInput(std::string_view name) {
 
 void CharacterMotor::ResetCameraInput() {
     axis_ = glm::vec2(0.0f);
+    pushed_ = false;
     move_ = glm::vec3(0.0f);
     moveFrame_ = -10;
 }
@@ -327,15 +347,9 @@ glm::vec3 CharacterMotor::moveDirection() const {
     glm::vec2 axis = moveAxis();
     if (const float length = glm::length(axis); length > 1.0f) axis /= length;
     // Move()'s input is the character's own (its forward is where it faces); the axes are the
-    // camera's (forward is where the camera looks).
+    // camera's (forward is where the camera looked when the stick was pushed this way).
     glm::vec3 fwd = forward();
-    if (Time::frameCount() - moveFrame_ > 1) {
-        fwd = glm::vec3(0, 0, 1);
-        if (const Camera* cam = Camera::main()) {
-            const glm::vec3 f = flat(cam->object().transform().forward());
-            if (glm::length(f) > 1e-3f) fwd = glm::normalize(f);
-        }
-    }
+    if (Time::frameCount() - moveFrame_ > 1) fwd = pushed_ ? pushForward_ : cameraForward();
     const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), fwd);
     return right * axis.x + fwd * axis.y;
 }

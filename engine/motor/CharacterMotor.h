@@ -42,9 +42,11 @@ class SharedFloat;
 // OnStateChange is raised after every change of the active state, with the new state key's id.
 //
 // Input: MotorInput (or game code) sets the movement axes every frame (x right, y forward, relative to
-// the main camera's heading) and presses named inputs ("Jump", "Slide", "Action"); a press is kept for
-// a quarter of a second of game time until a state or mode takes it. Move() sets the movement input of
-// one frame in place of the axes. AlwaysForward moves forward whatever the forward axis says.
+// the main camera's heading when the stick was pushed that way: a stick held one way keeps its heading
+// while the camera comes round behind the character, and a stick let go, or pushed more than 45 degrees
+// round, takes the camera's heading then) and presses named inputs ("Jump", "Slide", "Action"); a press
+// is kept for a quarter of a second of game time until a state or mode takes it. Move() sets the movement
+// input of one frame in place of the axes. AlwaysForward moves forward whatever the forward axis says.
 //
 // Scene fields: "TurnSpeed" (degrees a second), "SlopeLimit" (degrees), "GroundLayers",
 // "AnimatorRunSpeed" (the speed shown as running), "AirControl" and "GravityPower" (shared floats; 2 and
@@ -120,7 +122,7 @@ public:
     // The movement input now, local (x right, y forward): Move's, else the axes, with AlwaysForward.
     glm::vec2 moveAxis() const;
     // The same in the world, along the ground, at most 1 long: the axes turned by the main camera's
-    // heading, Move()'s input by the character's.
+    // heading (as it was when the stick was pushed this way), Move()'s input by the character's.
     glm::vec3 moveDirection() const;
 
     // Body, for the states.
@@ -157,6 +159,7 @@ private:
     void activate(MotorState& state, MotorZone* zone);
     void updateAnimator();
     void applyStanceHeight();
+    static glm::vec3 cameraForward(); // the main camera's heading along the ground
 
     Ref<Rigidbody> body_;
     Ref<CapsuleCollider> capsule_;
@@ -177,6 +180,9 @@ private:
     glm::vec3 standingCenter_{0.0f, 0.9f, 0.0f};
 
     glm::vec2 axis_{0.0f};
+    bool pushed_ = false;            // the stick is held one way ...
+    float pushAngle_ = 0.0f;         // ... this way (degrees from forward, toward the right) ...
+    glm::vec3 pushForward_{0, 0, 1}; // ... since the camera looked along this
     glm::vec3 move_{0.0f};
     int64_t moveFrame_ = -10;
     std::unordered_map<std::string, float> pressed_; // input name -> game time of the press

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/motor/CharacterMotor.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 
@@ -55,6 +56,17 @@ void MotorInput::update() {
     motor->SetInputAxis(axis);
     for (const MotorInputKey& k : Keys)
         if (Input::getKeyDown(k.Key)) motor->PressInput(k.Input);
+}
+
+void MotorInput::placeCharacter(CharacterMotor& motor, const glm::vec3& position) {
+    // Where the body is now: a transform moved by code this frame has not taken the body along yet.
+    const Rigidbody* body = motor.body();
+    const glm::vec3 step = position - (body ? body->position() : motor.position());
+    motor.teleport(position);
+    motor.object().transform().setPosition(position);
+    motor.setVelocity(glm::vec3(0.0f));
+    auto* input = motor.getComponent<MotorInput>();
+    if (input && input->FollowCamera) input->FollowCamera->shiftBy(step);
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/motor/MotorInputButton.h"
 #include "engine/motor/MotorInputKey.h"
 
+#include <glm/glm.hpp>
+
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     void update() override;
+
+    // Puts a character at `position`, stopped, and takes the follow camera of its input (if any) along
+    // by the same step, so that the camera does not sweep across the world (or through it) after it.
+    static void placeCharacter(CharacterMotor& motor, const glm::vec3& position);
 
 private:
     Ref<CharacterMotor> motor_;

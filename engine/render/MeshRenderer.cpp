@@ -53,9 +53,7 @@ Model* MeshRenderer::model() {
     if (shape == MeshShape::Custom) return modelShape_ == MeshShape::Custom ? model_.get() : nullptr;
     if (!model_ || modelShape_ != shape) {
         modelShape_ = shape;
-        model_ = std::make_unique<Model>(shape == MeshShape::Runner ? MeshFactory::runner()
-                                         : shape == MeshShape::Bird ? MeshFactory::bird()
-                                                                    : MeshFactory::vehicle());
+        model_ = std::make_unique<Model>(MeshFactory::model(shape));
     }
     return model_.get();
 }

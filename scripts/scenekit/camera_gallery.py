@@ -91,7 +91,8 @@ def stations():
                                  "binding": "TargetYaw"},
                      aim={"horizontalDamping": 0.15, "verticalDamping": 0.3, "trackedObjectOffset": [0, 1.1, 0]},
                      noise={"amplitudeGain": 0}),
-                comp("CameraEffectsManager2D")], position=[0, 3, -10])], active=False),
+                comp("CameraEffectsManager2D", virtualCamera="@Presets Station/Preset Rig:CameraRig")],
+                position=[0, 3, -10])], active=False),
         # 4. Ragdoll switch.
         obj("Ragdoll Station", children=[
             camera(),

@@ -201,24 +201,30 @@ def arc(pivot, radius, start_deg, end_deg, steps, heading=(0.0, 0.0, 1.0)):
     return points
 
 
-def follow_cameras(position, fov, far, sky, blend, offset, damping, aim, cues, focus=False):
-    """The main camera and the follow rig ("Follow Rig") that drives it: `damping` and `aim` tune the rig,
-    its effects manager plays the parkour moves' camera effects (`cues`, by the character's states) and
-    resets to the rig's own values; `focus` keeps the character in the picture."""
+def follow_cameras(position, fov, far, sky, blend, offset, damping, aim, cues, focus=False, rotation=None,
+                   collider=None):
+    """The main camera and the follow rig ("Follow Rig") that drives it: `damping` tunes the rig's follow
+    body (and may give its "binding"), `aim` its aim stage, `collider` (when given) keeps it out of solid
+    geometry; its effects manager plays the parkour moves' camera effects (`cues`, by the character's
+    states) and resets to the rig's own values; `focus` keeps the character in the picture (the rig then
+    frames the character by moving alone and keeps `rotation`)."""
     effects = [comp("CameraEffectsManager", defaultFollowOffset=list(offset), defaultFOV=fov,
                     defaultLookAheadTime=aim["lookaheadTime"], defaultVerticalDamping=aim["verticalDamping"])]
     if focus:
         # After the effects manager: the focus keeper swaps the follow body for a framing body, so the
         # effects play on the field of view, look-ahead and shake.
         effects.append(comp("CameraPlayerFocus"))
+    stages = {"followBody": {"followOffset": list(offset), **damping}}
+    if collider:
+        stages["collider"] = collider
     return [
         obj("Main Camera", [comp("Camera", fieldOfView=fov, farClipPlane=far, backgroundColor=sky)],
-            position=position, tag="MainCamera"),
+            position=position, rotation=rotation, tag="MainCamera"),
         obj("Follow Rig", [
-            comp("CameraRig", priority=20, blendTime=blend, lens={"fieldOfView": fov},
-                 followBody={"followOffset": list(offset), **damping}, aim=aim, noise={"amplitudeGain": 0}),
+            comp("CameraRig", priority=20, blendTime=blend, lens={"fieldOfView": fov}, **stages, aim=aim,
+                 noise={"amplitudeGain": 0}),
             *effects,
-            comp("ParkourCameraCues", cues=cues)], position=position, tag="MainVCam"),
+            comp("ParkourCameraCues", cues=cues)], position=position, rotation=rotation, tag="MainVCam"),
     ]
 
 

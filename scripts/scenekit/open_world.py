@@ -6,10 +6,14 @@ between the blocks stand the parkour pieces: ramps and ledges up, ziplines from 
 jumps over hurdles and rope swings across the east-west streets onto platforms. The open-world manager
 (GameManager) draws one of six start groups and one of five letter groups, shows the chosen one of nine
 characters (Players, tag "Animal") and the change points of the others; birds wait to be released at
-the cage; coins are the free-mode pickups. The interface holds the HUD (coins, letters, joystick, jump
+the cage; coins are the free-mode pickups. Respawn points at the crossings and in the plazas remember
+where the character was last on safe ground: a granted revive, and the catch volume under the whole
+world, put it back at the last one it passed. The interface holds the HUD (coins, letters, joystick, jump
 and slide, pause, missions), the revive, fail, pause, change, move-to-missions and replay panels, the
 loading pictures and the ad countdown.
 """
+
+import math
 
 from .kit import (CLIMBABLE, arc, bind, block, button, canvas_component, comp, follow_cameras, image, label,
                   label3d, loading_picture, obj, panel, place, rect, roster_customisation, shape, sorted_templates,
@@ -332,6 +336,31 @@ def start_groups():
     return obj("StartGroups", children=groups)
 
 
+# The respawn points the character passes, at the street crossings and in the plazas, clear of the pools:
+# a granted revive and a fall out of the world put it back at the last one it reached.
+RESPAWN_POINTS = [(x, z) for z in (-92, -40, 0, 40, 92) for x in (-92, -40, 0, 40, 92)
+                  if (x, z) not in ((-92, 92), (92, -92))] + [(-92, 80), (92, -80)]
+
+
+def respawn_points():
+    points = []
+    for i, (x, z) in enumerate(RESPAWN_POINTS):
+        facing = math.degrees(math.atan2(-x, -z)) if (x, z) != (0, 0) else 0  # toward the middle
+        points.append(obj("Point%d" % i, position=(x, 0.05, z), rotation=(0, facing, 0), components=[
+            trigger_box([12, 4, 12], [0, 2, 0]),
+            # Named so that enabling it places nobody; the character passing it takes the name's place.
+            comp("Respawn_Player", Player="@Players/%s:CharacterMotor" % CHARACTERS[0]),
+        ], children=[shape("Mark", "Cylinder", (0, 0.02, 0), (1.6, 0.02, 1.6), "#4DD0E1")]))
+    return obj("RespawnPoints", children=points)
+
+
+def fall_catcher():
+    """Under and around the whole world: whatever way the character leaves it, it comes back at the last
+    respawn point it reached a second or so later."""
+    return obj("FallCatcher", position=(0, -13, 0), components=[trigger_box([1000, 20, 1000]),
+                                                                comp("FallCatcher")])
+
+
 def letter_groups():
     groups = []
     for g, (word, spots) in enumerate(LETTER_GROUPS):
@@ -480,15 +509,20 @@ def manager():
 
 def scene():
     return [
-        *follow_cameras((0, 4, -108), 55, 320, "#8CC2F2", 0.5, (0, 4.2, -7.5),
-                        {"xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4},
-                        {"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3}, [
+        # The camera is drawn after the character on a lead (it comes round behind it after a turn),
+        # looks at its chest and is pulled in front of the buildings, walls and trees that would hide it.
+        *follow_cameras((0, 4, -108), 55, 320, "#8CC2F2", 0.5, (0, 3.4, -7.0),
+                        {"xDamping": 0.4, "yDamping": 0.6, "zDamping": 0.4, "binding": "Lazy"},
+                        {"lookaheadTime": 0.2, "horizontalDamping": 0.2, "verticalDamping": 0.3,
+                         "trackedObjectOffset": [0, 1.2, 0]}, [
             {"state": "PoleJump", "effect": "Vault", "duration": 0.6},
             {"state": "PoleJump", "onExit": True, "effect": "Shake", "intensity": 0.8, "duration": 0.3},
             {"state": "Jump", "effect": "Jump", "duration": 0.6},
             {"state": "Climb", "onExit": True, "exitStatus": 1, "effect": "ClimbUp", "duration": 1.0},
             {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
-            {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}]),
+            {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}],
+                        collider={"layers": ["Default", "ClimbableWalls"], "trackedObjectOffset": [0, 1.4, 0],
+                                  "clearance": 0.35, "minimumDistance": 0.6}),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[
@@ -499,6 +533,8 @@ def scene():
         obj("Birds", children=[bird(i, c) for i, c in enumerate(BIRDS)]),
         obj("BirdRelease", active=False, components=[comp("EnableBird")]),
         start_groups(),
+        respawn_points(),
+        fall_catcher(),
         letter_groups(),
         change_points(),
         pickups(),

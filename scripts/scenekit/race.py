@@ -72,6 +72,15 @@ def window(name, size, children, color="#1B2631", active=False, controller="Anim
 # ------------------------------------------------------------------------------------------------ runners
 
 LANES = [0.0, -1.2, 1.2, -2.4, 2.4]
+# Course pieces begin this far ahead of the start line, past the front of the runner's body.
+START_CLEAR = 0.6
+# The start area ends here: the runner is running, and has read the first hint, before the first piece.
+START_LENGTH = 26.0
+# The width of a booster pad that lies in one lane only.
+LANE_PAD = 1.6
+# The starting grid: the player's runner on the centre line at z 0, the rivals in the side lanes a little
+# ahead of it, so the start shot shows the player's runner in front of the camera and the rivals ahead.
+GRID = [(-1.2, 1.0), (1.2, 1.0), (-2.4, 2.0), (2.4, 2.0), (-1.8, 3.0)]
 PITCH = 42  # the race camera looks down this many degrees
 ENVIRONMENT = ["Default", "ClimbableWalls"]
 RUNNER_HEIGHT = 1.04
@@ -87,7 +96,7 @@ def player_runner(speed):
     p = "@Runners/Runner/"
     comps = runner_body() + [
         comp("PlayerScript", forwardMoveSpeed=speed, upMoveSpeed=4.0, raycastMaxDistance=0.6, environment=ENVIRONMENT,
-             strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
+             edges="CourseEdge", strafeSpeed=5.0, jumpStrength=5.5, obstaclesJumpStrength=5.0, rotationSmoothing=0.2,
              raycastPositionBottom=p + "ProbeBottom", raycastPositionTop=p + "ProbeTop",
              jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem",
              speedEffect=p + "SpeedLines:ParticleSystem", speedUpEffect=p + "SpeedUp:ParticleSystem",
@@ -144,23 +153,40 @@ def rival(index, model, lane, z, speed):
 # ------------------------------------------------------------------------------------------------ course
 
 class Theme:
-    def __init__(self, floor, floor2, texture, wall, accent, sky, scenery, pit):
+    def __init__(self, floor, floor2, texture, wall, accent, sky, scenery, pit, ground):
         self.floor, self.floor2, self.texture = floor, floor2, texture
         self.wall, self.accent, self.sky, self.scenery, self.pit = wall, accent, sky, scenery, pit
+        self.ground = ground  # colour and texture of the land around the course
 
 
 THEMES = {
     "park": Theme("#7CB342", "#689F38", "grid", "#ECEFF1", "#FF7043", "#87CEEB",
-                  ["#2E7D32", "#388E3C", "#43A047"], "#29B6F6"),
+                  ["#2E7D32", "#388E3C", "#43A047"], "#29B6F6", ("#558B2F", "noise")),
     "city": Theme("#90A4AE", "#78909C", "grid", "#B3E5FC80", "#FFCA28", "#9FB8D6",
-                  ["#5C6BC0", "#7986CB", "#546E7A", "#8D6E63"], "#4DD0E1"),
+                  ["#5C6BC0", "#7986CB", "#546E7A", "#8D6E63"], "#4DD0E1", ("#5D6D7E", "bricks")),
     "desert": Theme("#E0B872", "#D4A55E", "noise", "#C7864B", "#00ACC1", "#F6D7A7",
-                    ["#C58B4A", "#B9783A", "#A86A2F"], "#FF7043"),
+                    ["#C58B4A", "#B9783A", "#A86A2F"], "#FF7043", ("#A9703E", "noise")),
     "night": Theme("#5C6BC0", "#4E5DB0", "grid", "#80DEEA90", "#FF4081", "#1A2340",
-                   ["#283593", "#303F9F", "#1A237E", "#4A148C"], "#E040FB"),
+                   ["#283593", "#303F9F", "#1A237E", "#4A148C"], "#E040FB", ("#232B52", "grid")),
     "harbour": Theme("#A1887F", "#8D6E63", "bricks", "#FFFFFF", "#F4511E", "#8EC9E8",
-                     ["#455A64", "#546E7A", "#E64A19", "#1976D2"], "#1E88E5"),
+                     ["#455A64", "#546E7A", "#E64A19", "#1976D2"], "#1E88E5", ("#78909C", "noise")),
 }
+
+# The drawn edges of a course with walls, by kind: their height above the floor.
+WALL_HEIGHTS = {"kerb": 0.45, "wall": 2.4, "high": 3.2}
+# A pit's floor lies this far below its rims.
+PIT_DEPTH = 1.6
+# The land the courses stand on: the top of the ground, below the floors of the course.
+GROUND_Y = -2.0
+# Course edges hold a runner up to this height above the floor (a booster met in the air throws it up to
+# about 15): above the drawn kerb or wall an undrawn guard goes on up.
+EDGE_HEIGHT = 40.0
+# Where a fall ends: the triggers on the ground around a course reach this high above the ground (a pit's
+# floor lies 0.4 above the ground, out of their reach).
+CATCH_HEIGHT = 0.2
+CATCH_GAP = 0.2
+# The land reaches this far beside the course and beyond the end of its run-out.
+LAND_MARGIN = 90.0
 
 
 class Course:
@@ -170,13 +196,15 @@ class Course:
         self.name, self.title, self.W, self.walls = name, title, width, walls
         self.t = THEMES[theme]
         self.speed, self.rival_speeds, self.rival_models, self.trial = speed, rival_speeds, rival_models, trial
-        self.z = -14.0
+        self.z = self.z0 = -14.0
         self.y = 0.0
         self.track, self.pieces, self.scenery, self.platforms, self.hints = [], [], [], [], []
         self.count = {}
         self.stripe = 0
         self.ahead = None  # the platform list of the last checkpoint that hands targets out
         self.checkpoints = []
+        self.hint_end = START_CLEAR
+        self.edge_runs = []  # stretches of the course at one floor height: [height, start z, end z]
 
     def id(self, kind):
         self.count[kind] = self.count.get(kind, 0) + 1
@@ -190,57 +218,101 @@ class Course:
         self.stripe += 1
         color = self.t.floor if self.stripe % 2 else self.t.floor2
         tex = texture or self.t.texture
+        height = self.y - GROUND_Y  # down to the ground, so no part of the course floats
         self.track.append(obj(self.id("Floor"),
                               [mesh("Box", color, texture=tex, textureScale=[self.W / 1.2, length / 1.2]),
                                                box_collider(), comp("Ground")],
-                              position=[0, self.y - 1.0, z0 + length / 2], scale=[self.W, 2.0, length]))
-        self.side_walls(z0, length, self.y - 2.0)
+                              position=[0, self.y - height / 2, z0 + length / 2], scale=[self.W, height, length]))
+        self.side_walls(z0, length)
         self.z += length
 
-    def side_walls(self, z0, length, bottom):
-        if self.walls == "none":
-            return
-        h = {"kerb": 0.45, "wall": 2.4, "high": 3.2}[self.walls]
-        top = self.y + h
-        height = top - bottom
-        for side in (-1, 1):
-            x = side * (self.W / 2 + 0.15)
-            self.track.append(obj(self.id("SideWall"), [mesh("Box", self.t.wall), box_collider()],
-                                  position=[x, bottom + height / 2, z0 + length / 2], scale=[0.3, height, length]))
+    def side_walls(self, z0, length):
+        """Edges along this stretch of floor: they run on along every stretch at one height (edges)."""
+        if self.edge_runs and self.edge_runs[-1][0] == self.y and abs(self.edge_runs[-1][2] - z0) < 1e-6:
+            self.edge_runs[-1][2] = z0 + length
+        else:
+            self.edge_runs.append([self.y, z0, z0 + length])
+
+    def edges(self):
+        """Along both edges of each stretch at one height: the drawn kerb or wall from the ground up and above it
+        the undrawn guard, up to EDGE_HEIGHT above the floor. The runners' probes see the drawn wall (they run
+        along it) but not the guard, which stops the player's steering (its edge probes see it) and the rivals'
+        bodies: no wall run high in the air along a wall that is not there."""
+        objects = []
+        for y, z0, z1 in self.edge_runs:
+            if self.walls == "none":  # an open course: painted lines mark where its floor ends
+                for side in (-1, 1):
+                    objects.append(obj(self.id("EdgeLine"), [mesh("Box", "#FFFFFF", lit=False)],
+                                       position=[side * (self.W / 2 - 0.12), y + 0.006, (z0 + z1) / 2],
+                                       scale=[0.16, 0.01, z1 - z0]))
+                continue
+            top = y + WALL_HEIGHTS[self.walls]
+            for side in (-1, 1):
+                x = side * (self.W / 2 + 0.15)
+                objects.append(obj(self.id("SideWall"), [mesh("Box", self.t.wall), box_collider()],
+                                   position=[x, (GROUND_Y + top) / 2, (z0 + z1) / 2], scale=[0.3, top - GROUND_Y, z1 - z0]))
+                objects.append(obj(self.id("EdgeGuard"), [box_collider()],
+                                   position=[x, (top + y + EDGE_HEIGHT) / 2, (z0 + z1) / 2],
+                                   scale=[0.3, y + EDGE_HEIGHT - top, z1 - z0], layer="CourseEdge"))
+        return objects
 
     def pit(self, length, moving=True):
         """A gap in the floor over a pit that a fallen runner climbs out of."""
         z0 = self.z
-        bottom = self.y - 1.6
+        bottom = self.y - PIT_DEPTH
         comps = [mesh("Box", self.t.pit, texture="noise", textureScale=[self.W / 2, length / 2]), box_collider(),
                  comp("Ground")]
         if moving:
             comps.append(comp("MovingTexture", moveDirection=[0.05, 0.25]))
-        self.track.append(obj(self.id("Pit"), comps, position=[0, bottom - 0.5, z0 + length / 2],
-                              scale=[self.W, 1.0, length]))
-        self.side_walls(z0, length, bottom - 1.0)
+        self.track.append(obj(self.id("Pit"), comps, position=[0, (GROUND_Y + bottom) / 2, z0 + length / 2],
+                              scale=[self.W, bottom - GROUND_Y, length]))
+        self.side_walls(z0, length)
         self.z += length
 
     def scenery_line(self, z0, z1):
-        """Trees, blocks and lamps along both sides."""
+        """Trees and blocks standing on the ground along both sides, near and farther out by turns."""
         z = z0
         k = 0
         while z < z1:
             for side in (-1, 1):
                 k += 1
-                x = side * (self.W / 2 + 4.0 + (k * 7 % 5) * 1.2)
+                x = side * (self.W / 2 + 3.5 + (k * 7 % 5) * 1.4 + (6.0 if k % 4 == 1 else 0.0))
                 col = self.t.scenery[k % len(self.t.scenery)]
                 if k % 3 == 0:
-                    h = 1.5 + (k * 13 % 4)
+                    h = 2.0 + (k * 13 % 5)
                     self.scenery.append(obj(self.id("Block"), [mesh("Box", col, texture="bricks" if k % 2 else "",
                                                                     textureScale=[2, h / 2])],
-                                            position=[x + side * 2.5, self.y - 2 + h / 2, z], scale=[3, h, 3]))
+                                            position=[x + side * 2.5, GROUND_Y + h / 2, z], scale=[3, h, 3]))
                 else:
+                    size = 1.3 + (k * 5 % 3) * 0.25
                     self.scenery.append(obj(self.id("Tree"), [], [
                         obj("Trunk", [mesh("Cylinder", "#6D4C41")], position=[0, 0.8, 0], scale=[0.3, 1.6, 0.3]),
                         obj("Crown", [mesh("Sphere", col)], position=[0, 2.1, 0], scale=[1.6, 1.6, 1.6])],
-                        position=[x, self.y - 0.01, z]))
+                        position=[x, GROUND_Y, z], scale=[size, size, size]))
             z += 9.0
+
+    def surroundings(self, catch_extra=()):
+        """The ground under and around the course, from behind its start to beyond the end of its run-out,
+        and on it the triggers that end a fall (FallCatcher, with `catch_extra` beside it): along both sides
+        of the course and beyond its end. A course without walls is open: its edges are where the side
+        triggers begin."""
+        z0, z1 = self.z0 - 30.0, self.z + LAND_MARGIN
+        half = self.W / 2 + LAND_MARGIN
+        colour, texture = self.t.ground
+        objects = [obj("Ground", [mesh("Box", colour, texture=texture, textureScale=[half / 3, (z1 - z0) / 6]),
+                                  box_collider(), comp("Ground")],
+                       position=[0, GROUND_Y - 0.5, (z0 + z1) / 2], scale=[2 * half, 1.0, z1 - z0])]
+        # The triggers keep clear of the course's floors and walls (CATCH_GAP), so they touch none of them.
+        edge = self.W / 2 + (0.3 if self.walls != "none" else 0.0) + CATCH_GAP
+        width = half - edge
+        catch = [comp("FallCatcher")] + list(catch_extra) + [box_collider(trigger=True)]
+        for side, name in ((-1, "FallLeft"), (1, "FallRight")):
+            objects.append(obj(name, catch, position=[side * (edge + width / 2), GROUND_Y, (z0 + self.z) / 2],
+                               scale=[width, 2 * CATCH_HEIGHT, self.z - z0]))
+        beyond = self.z + CATCH_GAP
+        objects.append(obj("FallBeyond", catch, position=[0, GROUND_Y, (beyond + z1) / 2],
+                           scale=[2 * half, 2 * CATCH_HEIGHT, z1 - beyond]))
+        return objects
 
     # -- course pieces (each starts at the current z)
 
@@ -256,9 +328,13 @@ class Course:
         return name
 
     def hint(self, number, ahead=7.0):
-        self.trigger(self.id("Hint"), 1.0, [comp("TutorialLevels", tutorialNo=number,
-                                                 textAnimator="@Canvas/Hud/Hint:Animator",
-                                                 text="@Canvas/Hud/Hint/Label:Text")], self.z - ahead, height=4.0)
+        """A hint shown from `ahead` units before the piece that follows until the runner reaches it; never
+        behind the start line nor over the previous hint."""
+        z0 = max(self.z - ahead, START_CLEAR, self.hint_end)
+        self.hint_end = self.z
+        self.trigger(self.id("Hint"), self.z - z0, [comp("TutorialLevels", tutorialNo=number,
+                                                         textAnimator="@Canvas/Hud/Hint:Animator",
+                                                         text="@Canvas/Hud/Hint/Label:Text")], z0, height=4.0)
 
     def run(self, length):
         self.floor(length)
@@ -327,6 +403,25 @@ class Course:
                                                 comp("MovingTexture", moveDirection=[0, -1.2])],
                                position=[0, self.y + 0.01, zp + 0.5], scale=[self.W - 0.2, 0.02, 1.6]))
         self.floor(zp + 1.3 - self.z)
+        self.pit(gap)
+        self.land()
+
+    def lane_booster(self, lane, gap=6.0):
+        """Booster in one lane only: a runner steered onto its pad is launched over the pit at a boosted speed
+        that lasts until its next climb; every other runner jumps the pit from its edge (so does the boosted
+        one, still within its jump's guard there)."""
+        zp = self.z + 1.0
+        self.trigger(self.id("Booster"), 0.6, [comp("Obstacles", obstaclesType="Booster"), sound("Boost", 0.6)], zp,
+                     x=lane, width=LANE_PAD)
+        self.pieces.append(obj(self.id("Pad"), [mesh("Box", "#FFEB3B", texture="arrow", textureScale=[1, 1], lit=False),
+                                                comp("MovingTexture", moveDirection=[0, -1.2])],
+                               position=[lane, self.y + 0.01, zp + 0.5], scale=[LANE_PAD, 0.02, 1.6]))
+        # Arrows on the floor ahead of the pad lead the eye to its lane.
+        self.pieces.append(obj(self.id("PadLead"), [mesh("Box", "#FFF59D", texture="arrow", textureScale=[1, 4],
+                                                         lit=False)],
+                               position=[lane, self.y + 0.01, zp - 5.0], scale=[LANE_PAD * 0.6, 0.02, 8.0]))
+        self.floor(zp + 1.3 - self.z)
+        self.trigger(self.id("EdgeWall"), 2.5, [comp("EdgeWall"), sound("Jump", 0.5)], self.z - 2.8, height=4.0)
         self.pit(gap)
         self.land()
 
@@ -472,8 +567,10 @@ def cameras(course):
             [obj("RunerCam", [comp("CameraRig", priority=11, lens={"fieldOfView": 64}, blendTime=0.6,
                             noise={"amplitudeGain": 0.25, "frequencyGain": 0.8})], active=False)],
             position=[0, 5.5, -2.2], rotation=[PITCH, 0, 0]),
+        # The start shot from just behind the runner, which stands above the start button and hint (at the
+        # top of the screen's middle band, held upright or flat), the rivals on the grid ahead of it.
         obj("IdleCam", [comp("CameraRig", priority=20, lens={"fieldOfView": 55}, blendTime=1.4)],
-            position=[0.0, 3.6, -8.5], rotation=[17, 0, 0]),
+            position=[0.0, 2.2, -5.0], rotation=[31, 0, 0]),
     ]
 
 
@@ -631,12 +728,12 @@ def canvas(course, end_window_=True, overrides=(), children=()):
     return place(CANVAS, overrides=changes + list(overrides), children=extra + list(children))
 
 
-def course_scene(course, build_name, interface=None):
+def course_scene(course, build_name, interface=None, catch_extra=()):
     """A course's scene: cameras, light, the race manager, the runners, the course and its finish line,
-    and the race interface (`canvas`, or the given one)."""
+    and the race interface (`canvas`, or the given one); `catch_extra`: more components on the triggers
+    that end a fall."""
     with_end_window = interface is None
-    rivals = [rival(i + 1, course.rival_models[i], lane, z, course.rival_speeds[i])
-              for i, (lane, z) in enumerate([(-1.2, -1.5), (1.2, -1.5), (-2.4, -3.0), (2.4, -3.0), (0.0, -4.5)])]
+    rivals = [rival(i + 1, course.rival_models[i], lane, z, course.rival_speeds[i]) for i, (lane, z) in enumerate(GRID)]
     runners = obj("Runners", [], [player_runner(course.speed)] + rivals)
     course.scenery_line(-10.0, course.finish_z + 50.0)
     on_finish = [bind("@Canvas/Sounds:SoundManager", "PlayEndSound"), bind(UI, "EnableEndWindowUI")]
@@ -645,7 +742,8 @@ def course_scene(course, build_name, interface=None):
         comp("BoxCollider", size=[course.W, 6.0, 1.0], center=[0, 3.0, 0], isTrigger=True)],
         position=[0, course.finish_y, course.finish_z])
     world = obj("Course", [], [obj("Track", [], course.track), obj("Pieces", [], course.pieces),
-                               obj("Platforms", [], course.platforms), obj("Scenery", [], course.scenery)])
+                               obj("Platforms", [], course.platforms), obj("Scenery", [], course.scenery),
+                               obj("Land", [], course.surroundings(catch_extra))])
     return cameras(course) + lights(course) + [race_manager(course, build_name, rivals), runners, world,
                                                finish_line, interface or canvas(course)]
 
@@ -654,7 +752,7 @@ def course_scene(course, build_name, interface=None):
 
 def lay_out(course, pieces):
     """Builds a course from its list of pieces: (name, arguments...) in the order the runner meets them."""
-    course.floor(18.0)  # the start area
+    course.floor(START_LENGTH)  # the start area
     for piece in pieces:
         kind, args = piece[0], piece[1:]
         if kind == "hint":
@@ -662,12 +760,13 @@ def lay_out(course, pieces):
         else:
             getattr(course, kind)(*args)
     course.finish()
+    course.track += course.edges()
     return course
 
 
 def level0():
     """Training: every piece after its hint, on a park course with kerbs."""
-    c = Course("RaceLevel0", "Training", 6.4, "kerb", "park", 7.5, [7.1, 7.2, 7.0, 7.3, 6.9], [4, 8, 2, 13, 5],
+    c = Course("RaceLevel0", "Training", 6.4, "kerb", "park", 7.5, [7.95, 7.6, 7.4, 7.5, 7.2], [4, 8, 2, 13, 5],
                trial=9)
     return lay_out(c, [
         ("hint", 2), ("hurdle",), ("run", 6), ("hurdle",), ("run", 4),
@@ -684,82 +783,84 @@ def level0():
 
 
 def level1():
-    """Glass walls along a city course: hurdles and slides, wall runs and climbs."""
-    c = Course("RaceLevel1", "City Run", 6.4, "wall", "city", 7.6, [7.2, 7.3, 7.1, 7.4, 7.0], [0, 3, 6, 10, 14],
+    """Glass walls along a city course: hurdles and slides, wall runs and climbs; its boosters lie in one lane,
+    so a win needs the stick."""
+    c = Course("RaceLevel1", "City Run", 6.4, "wall", "city", 7.6, [8.6, 8.4, 8.2, 8.0, 7.8], [0, 3, 6, 10, 14],
                trial=16)
     block = [("hurdle", 2), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
              ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
-             ("booster_gap", 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("lane_booster", -1.5, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
              ("long_slide", 16.0), ("hurdle",), ("vault",),
              ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
              ("wall_run", 12.0), ("hurdle",), ("checkpoint", True)]
     first = [("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("vault",), ("run", 6), ("checkpoint", False),
              ("hint", 0), ("edge_gap", 4.0), ("hurdle",), ("checkpoint", True),
-             ("hint", 7), ("booster_gap", 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
+             ("hint", 7), ("lane_booster", 1.5, 6.0), ("side_booster", 8.0), ("slide",), ("run", 6),
              ("hint", 3), ("long_slide", 16.0), ("hurdle",), ("vault",),
              ("hint", 5), ("climb", 2.0, 30.0), ("run", 6), ("checkpoint", False),
              ("hint", 4), ("wall_run", 12.0), ("hint", 6, 18.0), ("hurdle",), ("checkpoint", True)]
     return lay_out(c, first + [
-        ("trial_point", 16), ("booster_gap", 5.0, True), ("slide",), ("hurdle", 2), ("vault",),
+        ("trial_point", 16), ("slide",), ("hurdle", 2), ("lane_booster", -1.5, 5.0), ("vault",),
         ("edge_gap", 4.5), ("checkpoint", True),
         ("long_slide", 12.0), ("side_booster", 8.0), ("climb", 2.0, 24.0), ("run", 4),
-        ("wall_run", 12.0), ("checkpoint", True)] + block + [("booster_gap", 7.0),
-        ("vault",), ("hurdle", 2), ("run", 12),
+        ("wall_run", 12.0), ("checkpoint", True)] + block + [
+        ("vault",), ("hurdle",), ("lane_booster", 1.5, 7.0), ("hurdle", 2), ("run", 12),
     ])
 
 
 def level2():
-    """An open desert course without side walls: wider, with long gaps and a double climb."""
-    c = Course("RaceLevel2", "Dune Dash", 7.6, "none", "desert", 7.6, [7.3, 7.2, 7.4, 7.1, 7.2], [12, 1, 7, 11, 15],
+    """An open desert course without side walls: wider, with long gaps and a double climb; its boosters lie in
+    the outer lanes, near the open edges."""
+    c = Course("RaceLevel2", "Dune Dash", 7.6, "none", "desert", 7.6, [8.8, 8.6, 8.4, 8.2, 8.0], [12, 1, 7, 11, 15],
                trial=2)
     block = [("edge_gap", 4.0), ("hurdle", 2), ("checkpoint", True),
-             ("booster_gap", 7.0), ("slide",), ("vault",), ("run", 8),
+             ("lane_booster", -1.5, 7.0), ("slide",), ("vault",), ("run", 8),
              ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
              ("checkpoint", False), ("long_slide", 18.0), ("side_booster", 10.0),
-             ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
+             ("edge_gap", 5.0), ("checkpoint", True), ("slide",), ("hurdle",),
              ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
-        ("hint", 0), ("edge_gap", 4.0), ("hint", 2), ("hurdle", 2), ("checkpoint", True),
-        ("hint", 7), ("booster_gap", 7.0), ("hint", 1), ("slide",), ("vault",), ("run", 8),
+        ("hint", 0), ("edge_gap", 4.0), ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("checkpoint", True),
+        ("hint", 7), ("lane_booster", 1.5, 7.0), ("vault",), ("run", 8),
         ("hint", 5), ("climb", 2.0, 16.0, False), ("climb", 2.0, 24.0), ("run", 10),
         ("checkpoint", False), ("hint", 3), ("long_slide", 18.0), ("side_booster", 10.0),
-        ("edge_gap", 5.0), ("checkpoint", True), ("hurdle",), ("slide",), ("hurdle",),
+        ("edge_gap", 5.0), ("checkpoint", True), ("slide",),
         ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
-        ("booster_gap", 5.0, True), ("vault",), ("vault",), ("trial_point", 2, -2.4), ("slide",),
+        ("vault",), ("run", 8), ("lane_booster", 1.5, 5.0), ("vault",), ("trial_point", 2, -2.4), ("slide",),
         ("edge_gap", 4.0), ("hurdle", 3), ("checkpoint", True),
-        ("long_slide", 14.0), ("booster_gap", 8.0), ("climb", 2.0, 30.0), ("run", 4),
+        ("long_slide", 14.0), ("edge_gap", 5.0), ("run", 6), ("climb", 2.0, 30.0), ("run", 4),
         ("wall_run", 12.0), ("checkpoint", True), ("side_booster", 8.0), ("hurdle",), ("slide",),
     ] + block + [
-        ("edge_gap", 4.5), ("vault",), ("hurdle", 2), ("booster_gap", 6.0), ("checkpoint", False),
+        ("vault",), ("run", 8), ("lane_booster", 1.5, 6.0), ("edge_gap", 4.5), ("hurdle", 2), ("checkpoint", False),
         ("slide",), ("hurdle",), ("run", 14),
     ])
 
 
 def level3():
-    """The long night course with high walls: everything, faster and more often."""
-    c = Course("RaceLevel3", "Neon Night", 6.4, "high", "night", 7.8, [7.5, 7.4, 7.6, 7.3, 7.4], [9, 12, 4, 8, 13],
+    """The long night course with high walls: everything, faster and more often; boosters in one lane."""
+    c = Course("RaceLevel3", "Neon Night", 6.4, "high", "night", 7.8, [8.7, 8.6, 8.4, 8.2, 8.0], [9, 12, 4, 8, 13],
                trial=8)
     block = [("hurdle", 2), ("slide",), ("edge_gap", 5.0),
-             ("long_slide", 12.0), ("climb", 2.0, 28.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True),
-             ("vault",), ("hurdle",), ("slide",), ("booster_gap", 7.0), ("side_booster", 8.0), ("hurdle", 2),
-             ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 4),
-             ("wall_run", 12.0), ("checkpoint", True)]
+             ("long_slide", 12.0), ("run", 6), ("climb", 2.0, 28.0), ("run", 4), ("wall_run", 12.0),
+             ("checkpoint", True), ("vault",), ("hurdle",), ("slide",), ("lane_booster", 1.5, 7.0),
+             ("side_booster", 8.0), ("hurdle", 2), ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",),
+             ("climb", 2.0, 22.0), ("run", 4), ("wall_run", 12.0), ("checkpoint", True)]
     return lay_out(c, [
         ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("hurdle",), ("vault",), ("checkpoint", False),
-        ("hint", 7), ("booster_gap", 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
-        ("hint", 3), ("long_slide", 16.0), ("hint", 5), ("climb", 2.0, 20.0), ("run", 4),
+        ("hint", 7), ("lane_booster", -1.5, 6.0), ("hint", 0), ("edge_gap", 4.5), ("checkpoint", True),
+        ("hint", 3), ("long_slide", 16.0), ("run", 6), ("hint", 5), ("climb", 2.0, 20.0), ("run", 4),
         ("hint", 4), ("wall_run", 12.0), ("hint", 6, 20.0), ("checkpoint", True),
-        ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("booster_gap", 5.0, True),
+        ("side_booster", 8.0), ("hurdle",), ("slide",), ("vault",), ("lane_booster", -1.5, 5.0),
         ("trial_point", 8), ("checkpoint", True)] + block + block + [
-        ("long_slide", 14.0), ("hurdle",), ("booster_gap", 6.0),
-        ("slide",), ("hurdle",), ("vault",), ("edge_gap", 4.5), ("checkpoint", True), ("hurdle", 2),
+        ("long_slide", 14.0), ("hurdle",), ("slide",), ("lane_booster", -1.5, 6.0),
+        ("hurdle",), ("vault",), ("edge_gap", 4.5), ("checkpoint", True), ("hurdle", 2),
         ("side_booster", 8.0), ("slide",), ("run", 14),
     ])
 
 
 def mission_course():
     """The course of the missions: a harbour run that the missions place their content on."""
-    c = Course("QV_PlayGame", "Harbour", 6.4, "kerb", "harbour", 7.6, [7.2, 7.3, 7.1, 7.2, 7.0], [3, 6, 10, 1, 15],
+    c = Course("QV_PlayGame", "Harbour", 6.4, "kerb", "harbour", 7.6, [8.05, 7.8, 7.6, 7.7, 7.4], [3, 6, 10, 1, 15],
                trial=14)
     return lay_out(c, [
         ("hint", 2), ("hurdle", 2), ("hint", 1), ("slide",), ("checkpoint", False), ("hint", 0), ("edge_gap", 4.0),
@@ -771,7 +872,7 @@ def mission_course():
         ("hurdle",), ("slide",), ("booster_gap", 7.0), ("vault",), ("side_booster", 8.0), ("hurdle", 2),
         ("checkpoint", False), ("edge_gap", 4.0), ("slide",), ("vault",), ("climb", 2.0, 22.0), ("run", 6),
         ("wall_run", 12.0), ("checkpoint", True), ("hurdle", 2), ("long_slide", 12.0), ("booster_gap", 6.0),
-        ("slide",), ("hurdle",), ("run", 12),
+        ("slide",), ("hurdle",), ("run", 4),  # the missions' finish at 660.7, after the longer start area
     ])
 
 

@@ -3,7 +3,8 @@
 
 Six runner levels (the level grid opens six), each one mission object under Missions: a straight
 track from the start pad northward with hurdles to jump and low bars to slide under, houses on both
-sides and a finish arch. All levels start where the characters stand, at the origin; the mission
+sides and a finish arch. Running into an obstacle, or off the track, offers the revive (the character
+back at the checkpoint a run-up before the obstacle); refused, the level is failed. All levels start where the characters stand, at the origin; the mission
 manager shows the level being played and destroys the others. The nine characters (Players, tag
 "Animal", in roster order) run forward by themselves and jump and slide on vertical swipes
 (SwipeController; the arrow keys and the space bar stand in on a desktop). Each finish hands the level
@@ -26,6 +27,7 @@ MANAGER = "@GameManager:QV_GameManger"
 # Roster entry i wears the look of the i-th template (by file name) of Templates/OpenWorld.
 CHARACTERS = sorted_templates("OpenWorld")
 TRACK_WIDTH = 6.0
+RUN_UP = 8.0  # metres between a checkpoint and the obstacle after it
 # Each level: its length and its obstacles ("hurdle" to jump, "bar" to slide under) at distances from
 # the start. Level 1 is the one the road tests run.
 LEVELS = [
@@ -81,18 +83,37 @@ def runner(name, active):
 
 
 def obstacle(kind, index, z, colour):
+    """A hurdle to jump or a low bar to slide under. Running into either ends the run: the fail zone
+    across its front and through it offers the revive, and refusing it fails the level. The zone keeps
+    clear of the hurdle's top edge and the bar's lower edge, so that a late jump that only grazes the
+    hurdle, or a slide under the bar, runs on."""
     half = TRACK_WIDTH / 2
     if kind == "hurdle":
         return obj("Hurdle%d" % index, position=(0, 0, z), children=[
             block("Bar", (0, 0.55, 0), (TRACK_WIDTH, 0.25, 0.3), colour),
             block("Board", (0, 0.25, 0), (TRACK_WIDTH, 0.5, 0.1), "#ECEFF1"),
+            fail_zone((0, 0.225, -0.05), (TRACK_WIDTH, 0.35, 0.5)),
         ])
     return obj("LowBar%d" % index, position=(0, 0, z), children=[
         block("Beam", (0, 1.35, 0), (TRACK_WIDTH + 1, 0.5, 0.5), colour),
         block("PostL", (-half - 0.4, 0.8, 0), (0.3, 1.6, 0.3), "#546E7A"),
         block("PostR", (half + 0.4, 0.8, 0), (0.3, 1.6, 0.3), "#546E7A"),
         label3d("Sign", (0, 1.35, -0.27), "SLIDE", "#FFFFFF", 0.28),
+        fail_zone((0, 1.4, -0.05), (TRACK_WIDTH, 0.4, 0.7)),
     ])
+
+
+def fail_zone(position, size, name="FailZone"):
+    """A zone the character must not touch: it offers the revive (which puts it back at its last
+    checkpoint) and holds the game."""
+    return obj(name, [trigger_box(list(size)), comp("MissionFailed", Tag="Animal", RevivePannel="@Canvas/RevivePanel")],
+               position=position)
+
+
+def checkpoint(index, z):
+    """A line across the track a run-up before an obstacle: the character passing it is revived there."""
+    return obj("Checkpoint%d" % index, [trigger_box([TRACK_WIDTH + 2, 3, 1], [0, 1.5, 0])], position=(0, 0, z),
+               tag="Checkpoint")
 
 
 def level(number, length, obstacles, theme):
@@ -105,6 +126,7 @@ def level(number, length, obstacles, theme):
             houses.append(block("House%d%s" % (i, "L" if side < 0 else "R"), (side * 9, h / 2, z), (6, h, 10), wall,
                                 texture="bricks", texture_scale=[3, max(2, h // 2)]))
     pieces = [obstacle(kind, i, z, accent) for i, (kind, z) in enumerate(obstacles)]
+    checkpoints = [checkpoint(i, z - RUN_UP) for i, (_, z) in enumerate(obstacles)]
     finish = obj("Finish", position=(0, 0, length), children=[
         block("PostL", (-TRACK_WIDTH / 2 - 0.3, 2, 0), (0.4, 4, 0.4), "#FAFAFA"),
         block("PostR", (TRACK_WIDTH / 2 + 0.3, 2, 0), (0.4, 4, 0.4), "#FAFAFA"),
@@ -115,14 +137,17 @@ def level(number, length, obstacles, theme):
     return obj("Level%d" % number, active=number == 1, children=[
         block("Track", (0, -0.5, length / 2 + 5), (TRACK_WIDTH, 1, length + 30), "#5B6068", texture="stripes",
               texture_scale=[1, (length + 30) // 4]),
-        block("Grass", (0, -0.52, length / 2 + 5), (40, 1, length + 40), "#7CB342", collider=False),
+        block("Grass", (0, -0.52, length / 2 + 5), (160, 1, length + 80), "#7CB342", collider=False),
         block("RailL", (-TRACK_WIDTH / 2 - 0.15, 0.25, length / 2 + 5), (0.3, 0.5, length + 30), "#ECEFF1"),
         block("RailR", (TRACK_WIDTH / 2 + 0.15, 0.25, length / 2 + 5), (0.3, 0.5, length + 30), "#ECEFF1"),
         # Past the finish the runner comes to a stop at the stand.
         block("Stand", (0, 2, length + 19), (TRACK_WIDTH + 8, 4, 1.5), accent, texture="stripes",
               texture_scale=[4, 1]),
-        label3d("Title", (0, 3, 6), "LEVEL %d" % number, accent, 0.6),
+        label3d("Title", (0, 4.6, 14), "LEVEL %d" % number, accent, 0.6),
         obj("Obstacles", children=pieces),
+        obj("Checkpoints", children=checkpoints),
+        # Under the whole level: a runner that leaves the track fails as at an obstacle.
+        fail_zone((0, -8, length / 2 + 5), (80, 8, length + 120), "FallZone"),
         obj("Houses", children=houses),
         finish,
         obj("SpawnPoint", position=(0, 0, 0)),
@@ -193,10 +218,10 @@ def finish_line(position):
                position=position)
 
 
-def manager(players, levels):
+def manager(players, levels, on_lose=()):
     """The mission manager (on "GameManager") playing the runner levels: `players` are the paths of the
     characters in the order of the stored chosen character, `levels` (path, coin reward, gem reward) the
-    levels in order, each with its "SpawnPoint"."""
+    levels in order, each with its "SpawnPoint"; `on_lose` the bindings of its lose event."""
     missions = [{"MissionObject": path, "PlayerSpawnPoint": path + "/SpawnPoint",
                  "Objectives": "", "isTimeBased": False, "Minutes": 0, "Seconds": 0,
                  "isRewardBase": True, "coinReward": coins, "gemReward": gems}
@@ -211,7 +236,7 @@ def manager(players, levels):
                 "LoadingScreen": "@Canvas/Loading"}
     return obj("GameManager", [comp("QV_GameManger", GameMenu="QV_GameMenu", players=list(players),
                                     MissionCanPlay=len(levels), Missions=missions, Game_Elements=elements,
-                                    RevivePanel="@Canvas/RevivePanel")])
+                                    RevivePanel="@Canvas/RevivePanel", MissionLoseEvent=list(on_lose))])
 
 
 def canvas():
@@ -223,14 +248,18 @@ def scene():
     return [
         # First, so the chosen character is shown before the camera's focus keeper looks for it.
         manager(["@Players/" + c for c in CHARACTERS],
-                [("@Missions/Level%d" % (i + 1), 50 + 25 * i, 1 + i // 2) for i in range(len(LEVELS))]),
+                [("@Missions/Level%d" % (i + 1), 50 + 25 * i, 1 + i // 2) for i in range(len(LEVELS))],
+                # A failed run stops: the character no longer runs on against what stopped it.
+                [bind("@Players/%s:CharacterMotor" % c, "setAlwaysForward", False) for c in CHARACTERS]),
         *follow_cameras((0, 3, -6), 60, 260, "#9FD3F5", 0.3, (0, 3.2, -6),
                         {"xDamping": 0.3, "yDamping": 0.5, "zDamping": 0.2},
                         {"lookaheadTime": 0.2, "horizontalDamping": 0.1, "verticalDamping": 0.3}, [
             {"state": "Jump", "effect": "Jump", "duration": 0.6},
-            {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}], focus=True),
+            {"state": "Slide", "effect": "Zoom", "intensity": 66, "duration": 0.2, "hold": 0.5}], focus=True,
+                        rotation=(18, 0, 0)),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
-        block("StartPad", (0, -0.5, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
+        # Just below the track, which starts on it.
+        block("StartPad", (0, -0.53, -8), (TRACK_WIDTH + 4, 1, 16), "#78909C"),
         obj("Missions", children=[level(i + 1, length, obstacles, THEMES[i])
                                   for i, (length, obstacles) in enumerate(LEVELS)]),
         obj("Players", children=[runner(c, False) for c in CHARACTERS]),

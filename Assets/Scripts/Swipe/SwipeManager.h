@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/core/EngineEvent.h"
 
 #include <glm/glm.hpp>
 
@@ -9,10 +9,10 @@
 // up, left and right carry its strength, (length / 300) to the power 0.7, at most 1.
 class SwipeManager : public engine::Behaviour {
 public:
-    static inline engine::Event<float> OnSwipeUp;
-    static inline engine::Event<> OnSwipeDown;
-    static inline engine::Event<float> OnSwipeLeft;
-    static inline engine::Event<float> OnSwipeRight;
+    static inline engine::EngineEvent<float> OnSwipeUp;
+    static inline engine::EngineEvent<> OnSwipeDown;
+    static inline engine::EngineEvent<float> OnSwipeLeft;
+    static inline engine::EngineEvent<float> OnSwipeRight;
 
     void update() override;
 
