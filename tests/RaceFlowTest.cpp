@@ -468,7 +468,7 @@ public:
         press("Canvas/StartScreen/StartButton");
     }
     // The width of the course between its edges.
-    static float courseWidth() { return at("Course/Track/Floor1")->transform().localScale.x; }
+    static float courseWidth() { return at("Course/Track/Floor1")->transform().localScale().x; }
     // Refuses a character trial the runner was steered into.
     void refuseTrial() {
         if (on("Canvas/TryPanel")) press("Canvas/TryPanel/Box/NoThanks");

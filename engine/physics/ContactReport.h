@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/ContactPairs.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/ContactPairs.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BodyTree.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Systems.h"
-#include "engine/physics/BodyTree.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/Collider.h"

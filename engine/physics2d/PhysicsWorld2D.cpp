@@ -1,10 +1,10 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BodyTree.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Systems.h"
-#include "engine/physics/BodyTree.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/ContactPairs.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TransformChangeList.h"
-#include "engine/physics/ContactPairs.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
