@@ -582,7 +582,9 @@ TEST_F(RaceSteeringTest, AFallEndsAtTheLastCheckpointUnlessAMissionIsOpen) {
             EXPECT_FLOAT_EQ(r.forwardMoveSpeed, r.defaultForwardMoveSpeed);
             EXPECT_LT(glm::length(r.playerRigidbody->velocity()), 0.5f) << "it comes back standing";
         } else {
-            EXPECT_NEAR(r.transform().position().y, kGroundY, 0.1f) << "left on the land, to the mission";
+            const engine::Object* revive = at("Canvas/Mission/Revive");
+            ASSERT_NE(revive, nullptr);
+            EXPECT_TRUE(revive->activeInHierarchy()) << "left to the mission, which offers its revive";
         }
     }
 }
