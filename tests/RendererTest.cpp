@@ -645,10 +645,10 @@ TEST_F(RenderTest, WhatTheOverlayCoversIsLeftOutWithoutChangingThePicture) {
     }
 }
 
-// A floor's depths in the shadow map darken nothing when everything drawn stands on it (or reaches into
-// it only where the floor hides it): it is left out of the map, and the picture is the one drawn with
-// it, against the same shapes drawn as meshes of the game's own, which always cast. A floor that has
-// something beside and below it casts on that.
+// A floor's depths in the shadow map darken nothing when everything drawn stands on it, or reaches below
+// its top only where the floor hides it or the sunlight on its way there passes beside the floor: it is
+// left out of the map, and the picture is the one drawn with it, against the same shapes drawn as
+// meshes of the game's own, which always cast. A floor that has something below it in the light casts.
 TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
     const Mesh ownBox(MeshFactory::primitive(Primitive::Box)),
         ownPlane(MeshFactory::primitive(Primitive::Plane));

@@ -25,6 +25,29 @@ ShadowCasters::Box ShadowCasters::worldBox(const SceneQueue::MeshDraw& d) {
     return b;
 }
 
+bool ShadowCasters::lightMisses(const glm::vec3& normal, float plane, const glm::vec3& toSun,
+                                const glm::mat4& toLocal, const glm::vec3& lo, const glm::vec3& hi,
+                                const glm::vec3& slack) const {
+    // Sunlight reaches the part on its way from the plane: the part and where its points' rays toward
+    // the sun leave the plane span all it passes through. When all of that lies beyond one face of the
+    // caster's box, the caster darkens none of it.
+    const float rise = glm::dot(normal, toSun);
+    if (!(rise > 0.0f)) return false;
+    glm::bvec3 allLow(true), allHigh(true);
+    auto take = [&](const glm::vec3& world) {
+        const glm::vec3 local(toLocal * glm::vec4(world, 1.0f));
+        allLow = glm::bvec3(allLow.x && local.x < lo.x - slack.x, allLow.y && local.y < lo.y - slack.y,
+                            allLow.z && local.z < lo.z - slack.z);
+        allHigh = glm::bvec3(allHigh.x && local.x > hi.x + slack.x, allHigh.y && local.y > hi.y + slack.y,
+                             allHigh.z && local.z > hi.z + slack.z);
+    };
+    for (const glm::vec3& p : below_) {
+        take(p);
+        take(p + toSun * ((plane - glm::dot(normal, p)) / rise));
+    }
+    return glm::any(allLow) || glm::any(allHigh);
+}
+
 void ShadowCasters::partBelow(const Box& b, const glm::vec3& normal, float plane,
                               std::vector<glm::vec3>& out) {
     out.clear();
@@ -71,28 +94,35 @@ bool ShadowCasters::darkensNothing(const SceneQueue::MeshDraw& caster, const glm
     // Boxes are solid; a flat shape (a plane) hides from a camera above it what lies under it.
     const bool solid = caster.mesh == box_;
     const glm::mat4 toLocal = glm::inverse(m);
-    const glm::vec3 slack(kResting);
+    // kResting in the box's own units, axis by axis.
+    glm::vec3 slack;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float length = glm::length(glm::vec3(m[axis]));
+        slack[axis] = length > 0.0f ? kResting / length : 0.0f;
+    }
     auto inside = [&](const glm::vec3& world) {
         const glm::vec3 local(toLocal * glm::vec4(world, 1.0f));
         return !glm::any(glm::lessThan(local, localMin - slack)) &&
                !glm::any(glm::greaterThan(local, localMax + slack));
     };
-    // Whether the receiver's part on the inner side of the face cannot be seen: there is none, or a
-    // solid box holds it, or a flat face covers it from the camera's view.
+    // Whether the receiver's part on the inner side of the face cannot be seen: there is none, or it lies
+    // within a solid box, or the face covers it from the camera's view (a box or a flat shape seen from
+    // the sun's side). Each of those is a convex place: the part's corners tell.
     auto hidden = [&](const Box& b, const Face& face) {
         const glm::vec3& n = face.normal;
         if (glm::dot(n, b.centre) - glm::dot(glm::abs(n), b.half) >= face.plane - kResting) return true;
         const bool seenFromAbove = glm::dot(n, camera_) > face.plane;
-        if (!(solid || (face.flat && seenFromAbove))) return false;
         partBelow(b, n, face.plane, below_);
+        if (lightMisses(n, face.plane, toSun, toLocal, localMin, localMax, slack)) return true;
+        if (!solid && !(face.flat && seenFromAbove)) return false;
+        bool within = solid, covered = seenFromAbove && (solid || face.flat);
         for (const glm::vec3& p : below_) {
-            glm::vec3 shown = p; // where the camera's view of it crosses the plane
-            if (face.flat) {
+            within = within && inside(p);
+            if (covered) { // where the camera's view of it crosses the face's plane
                 const float toPlane = glm::dot(n, camera_) - face.plane, toPoint = glm::dot(n, camera_ - p);
-                if (!(toPoint > 0.0f)) return false;
-                shown = camera_ + (p - camera_) * (toPlane / toPoint);
+                covered = toPoint > 0.0f && inside(camera_ + (p - camera_) * (toPlane / toPoint));
             }
-            if (!inside(shown)) return false;
+            if (!within && !covered) return false;
         }
         return true;
     };

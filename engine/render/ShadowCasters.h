@@ -15,7 +15,8 @@ class Mesh;
 // plane on its outer side never meets the shape; so a convex caster below everything drawn in the frame
 // (a floor, with all that stands on it above its top) casts no shadow that shows, and its depths, most
 // of the map for a floor, are not drawn. What reaches below a floor's top counts only where it could be
-// seen: not inside a solid box, nor under a flat floor seen from above. The picture stays as it is.
+// seen (not inside a solid box, nor under a floor seen from above) and only where the sunlight on its
+// way there passes the floor (not beside it). The picture stays as it is.
 class ShadowCasters {
 public:
     // Only these meshes count as convex (the built-in box, plane, sphere, cylinder and capsule); only
@@ -45,6 +46,10 @@ private:
     static Box worldBox(const SceneQueue::MeshDraw& d);
     // The corners of the part of a box on the inner side of a plane (normal · x <= plane).
     static void partBelow(const Box& b, const glm::vec3& normal, float plane, std::vector<glm::vec3>& out);
+    // Whether sunlight on its way to the part below the plane (below_) misses the caster's box (given by
+    // its local bounds, a margin in its own units and the world-to-local matrix).
+    bool lightMisses(const glm::vec3& normal, float plane, const glm::vec3& toSun, const glm::mat4& toLocal,
+                     const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& slack) const;
     // Whether no receiver's part on the inner side of the caster's sunward face can be seen.
     bool darkensNothing(const SceneQueue::MeshDraw& caster, const glm::vec3& toSun);
 
