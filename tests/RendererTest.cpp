@@ -685,6 +685,16 @@ TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
          40,
          {{Primitive::Box, {0, 1, 0}, {2, 2, 12}}, {Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}}},
          1}, // the ground under it all, not the track
+        {"a post through a solid floor and out below it, seen from above",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}}, {Primitive::Box, {2, 0, 2}, {0.4f, 3, 0.4f}}},
+         1},
+        {"a floor with a wall beside it reaching lower, out of each other's light",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {6, 1, 6}}, {Primitive::Box, {4.5f, 0.5f, 0}, {1, 3, 6}}},
+         2},
     };
     Renderer::Lights lights;
     lights.sun.direction = {0.6f, -1, 0.3f};
