@@ -52,7 +52,7 @@ protected:
     }
 
     // The outside services' delays count the run's own time (frames advance them), as in headless runs.
-    bool serviceDelaysInRunTime = false;
+    bool serviceDelaysInRunTime = true;
     TempFolder data_{"parkour-test"};
     std::filesystem::path dataDir = data_.path();
     std::unique_ptr<engine::Engine> engine_;

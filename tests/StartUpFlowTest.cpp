@@ -5,6 +5,7 @@
 #include "QV_AllData/QV_MissionSelectionData.h"
 #include "QV_AllData/QV_SplashManger.h"
 #include "QV_AllData/StoredKeys.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,6 +55,9 @@ TEST_F(SplashTest, EachLaunchCountsAndResetsTheLaunchFlags) {
 }
 
 TEST_F(SplashTest, IntroThenTheMenuWithinTheSetDelay) {
+    // No app-open ad fills: the intro's times are its own (a shown ad would hold the game behind it).
+    std::ofstream(dataDir / "ads-network.json") << R"({"appOpen": {"fill": false}})";
+    engine::ads::AdNetwork::configure(dataDir);
     load("QV_SplashScene");
     auto* splash = engine::Object::findObjectOfType<QV_SplashManger>();
     ASSERT_NE(splash, nullptr);
