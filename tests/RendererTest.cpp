@@ -730,6 +730,41 @@ TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
     }
 }
 
+// A caster out of the camera's view whose shadow falls out of view too is left out of the shadow map,
+// which leaves the picture as it is without it; one whose shadow falls in view casts it. Looking
+// straight down on the ground, lit from the -X side.
+TEST_F(RenderTest, CastersWhoseShadowFallsOutOfViewAreLeftOut) {
+    CameraView camera;
+    camera.position = {0, 8, 0};
+    camera.rotation = rotationAbout(90, {1, 0, 0});
+    Renderer::Lights lights;
+    lights.sun.direction = {1, -1, 0};
+    lights.ambient = glm::vec3(0.2f);
+    auto frame = [&](const glm::vec3* box) {
+        begin({0, 0, 0, 1});
+        renderer->setCamera(camera);
+        renderer->setLights(lights);
+        Material ground, white;
+        ground.castsShadows = false;
+        renderer->drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {4, 1, 4}), ground);
+        renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {-2, 0.5f, -2}), white);
+        if (box) renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), *box), white);
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    const std::vector<uint8_t> without = frame(nullptr);
+    const glm::vec3 away(7, 6, 0), sunward(-7, 7, 0); // both beside the view, high up
+    EXPECT_TRUE(frame(&away) == without);
+    EXPECT_EQ(renderer->stats().castersLeftOut, 1);
+    EXPECT_EQ(renderer->stats().meshesCulled, 1);
+    const std::vector<uint8_t> shadowed = frame(&sunward);
+    EXPECT_EQ(renderer->stats().castersLeftOut, 0);
+    // Its shadow reaches the ground about the middle.
+    const glm::vec3 s = renderer->camera().worldToScreen({0, 0, 0});
+    const int x = static_cast<int>(s.x), y = kHeight - 1 - static_cast<int>(s.y);
+    EXPECT_LT(pixel(shadowed, x, y).g, pixel(without, x, y).g / 2);
+}
+
 // A renderer that keeps its frames draws again only what changed, and its pictures are those of one that
 // draws every frame whole: a box moving (its shadow with it), a box out of view whose shadow moves in
 // view, a label and a panel changing, frames where nothing changed, and the view turning.

@@ -179,6 +179,7 @@ struct Renderer::Impl {
                 convex.push_back(&entry.second); // all of them are convex
             const auto box = primitives.find(Primitive::Box);
             casterChoice.setConvex(convex, box != primitives.end() ? &box->second : nullptr);
+            casterChoice.setView(planes, shadow.lookupReach());
             casterChoice.choose(queue.opaque, receivers, MeshBatcher::frustumPlanes(light), lights.toSun(),
                                 camera.position, casters, casterBounds);
             stats.castersLeftOut += casterChoice.leftOut();

@@ -136,6 +136,20 @@ bool ShadowCasters::darkensNothing(const SceneQueue::MeshDraw& caster, const glm
     return count > 0;
 }
 
+bool ShadowCasters::shadowOutOfView(const SceneQueue::MeshDraw& caster, const glm::vec3& toSun) const {
+    // The caster's sphere swept along the sunlight as far as the farthest receiver lies down its way:
+    // what it shadows lies within. When all of that is beyond one plane of the camera's view (by more
+    // than the shadow lookups' reach), none of its shadow is seen.
+    const float reach = caster.radius + margin_;
+    const float along = std::max(0.0f, farthest_ + glm::dot(toSun, caster.centre) + caster.radius);
+    const glm::vec3 end = caster.centre - toSun * along;
+    for (const glm::vec4& p : view_)
+        if (glm::dot(glm::vec3(p), caster.centre) + p.w < -reach &&
+            glm::dot(glm::vec3(p), end) + p.w < -reach)
+            return true;
+    return false;
+}
+
 void ShadowCasters::choose(const std::vector<SceneQueue::MeshDraw>& opaque,
                            const std::vector<const SceneQueue::MeshDraw*>& receivers,
                            const MeshBatcher::Planes& sunView, const glm::vec3& toSun,
@@ -147,10 +161,19 @@ void ShadowCasters::choose(const std::vector<SceneQueue::MeshDraw>& opaque,
     camera_ = camera;
     receivers_ = receivers;
     receiverBoxes_.clear();
-    for (const SceneQueue::MeshDraw* r : receivers)
+    // How far down the sunlight the farthest receiver reaches (along -toSun).
+    farthest_ = -1e30f;
+    for (const SceneQueue::MeshDraw* r : receivers) {
         receiverBoxes_.push_back(worldBox(*r));
+        const Box& b = receiverBoxes_.back();
+        farthest_ = std::max(farthest_, -glm::dot(toSun, b.centre) + glm::dot(glm::abs(toSun), b.half));
+    }
     for (const SceneQueue::MeshDraw& d : opaque) {
         if (!d.castsShadows || !MeshBatcher::sphereVisible(sunView, d.centre, d.radius)) continue;
+        if (hasView_ && shadowOutOfView(d, toSun)) {
+            ++leftOut_;
+            continue;
+        }
         if (d.radius >= kMinRadius && std::find(convex_.begin(), convex_.end(), d.mesh) != convex_.end() &&
             darkensNothing(d, toSun)) {
             ++leftOut_;

@@ -28,6 +28,14 @@ public:
         box_ = box;
     }
 
+    // The camera's view (its planes, pointing inwards): casters whose shadow falls wholly outside it,
+    // by more than `margin` (how far beside a point its shadow lookups reach), are left out.
+    void setView(const MeshBatcher::Planes& planes, float margin) {
+        view_ = planes;
+        margin_ = margin;
+        hasView_ = true;
+    }
+
     // `toSun`: unit vector toward the sun; `camera`: where the camera is. `receivers`: the frame's lit
     // meshes in view. Fills `casters` (and their bounding spheres).
     void choose(const std::vector<SceneQueue::MeshDraw>& opaque,
@@ -50,6 +58,8 @@ private:
     // its local bounds, a margin in its own units and the world-to-local matrix).
     bool lightMisses(const glm::vec3& normal, float plane, const glm::vec3& toSun, const glm::mat4& toLocal,
                      const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& slack) const;
+    // Whether all the caster's shadow falls outside the camera's view.
+    bool shadowOutOfView(const SceneQueue::MeshDraw& caster, const glm::vec3& toSun) const;
     // Whether no receiver's part on the inner side of the caster's sunward face can be seen.
     bool darkensNothing(const SceneQueue::MeshDraw& caster, const glm::vec3& toSun);
 
@@ -59,6 +69,10 @@ private:
     std::vector<const SceneQueue::MeshDraw*> receivers_;
     std::vector<glm::vec3> below_;
     glm::vec3 camera_{0.0f};
+    MeshBatcher::Planes view_{};
+    float margin_ = 0.0f;
+    bool hasView_ = false;
+    float farthest_ = 0.0f; // down the sunlight, the farthest point of a receiver
     int leftOut_ = 0;
 };
 

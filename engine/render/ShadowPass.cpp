@@ -124,6 +124,11 @@ float ShadowPass::normalOffset() const {
     return texelSize * 1.5f;
 }
 
+float ShadowPass::lookupReach() const {
+    const float texelSize = kShadowDistance * 1.2f / static_cast<float>(std::max(size_, 1));
+    return normalOffset() + texelSize * 2.0f;
+}
+
 void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
                       const std::vector<glm::vec4>& casterBounds, const MeshBatcher& batcher,
                       glm::ivec2 frame, unsigned frameBuffer, Renderer::Stats& stats) {

@@ -29,6 +29,8 @@ public:
     glm::mat4 lightMatrix(const CameraView& camera, const glm::vec3& sunDirection) const;
     // How far shadow lookups move along the surface normal, against shadow acne.
     float normalOffset() const;
+    // How far from a point its shadow lookup may take depths: the normal offset and the filter's texels.
+    float lookupReach() const;
     // Draws the casters' depth into the map, then binds the frame's framebuffer and viewport again.
     // `casterBounds` are the casters' bounding spheres (centre, radius): only the part of the map they
     // cover, and what the last frame covered, is cleared; the rest holds the cleared depth still.
