@@ -80,6 +80,7 @@ struct Renderer::Impl {
     std::vector<glm::vec3> points;
     // The 3D passes of the frame, as prepared.
     glm::mat4 viewProjection{1.0f}, light{1.0f};
+    ShadowPass::Area shadowArea{0, 0, 0, 0}; // the part of the shadow map looked up
     MeshBatcher::Planes planes{};
     bool withShadows = false;
 
@@ -183,6 +184,7 @@ struct Renderer::Impl {
             casterChoice.choose(queue.opaque, receivers, MeshBatcher::frustumPlanes(light), lights.toSun(),
                                 camera.position, casters, casterBounds);
             stats.castersLeftOut += casterChoice.leftOut();
+            shadowArea = shadow.sampledArea(light, viewProjection, receivers);
             batcher.group(casters, true, casterGroups);
         }
 
@@ -205,7 +207,7 @@ struct Renderer::Impl {
         gl::FrontFace(GL_CCW);
         gl::Disable(GL_BLEND);
         if (withShadows) {
-            shadow.draw(light, casterGroups, casterBounds, batcher, frame, target, stats);
+            shadow.draw(light, casterGroups, casterBounds, shadowArea, batcher, frame, target, stats);
             gl::ActiveTexture(GL_TEXTURE1);
             gl::BindTexture(GL_TEXTURE_2D, shadow.texture());
         }

@@ -85,10 +85,20 @@ std::vector<float> ShadowPass::inputsOf(const glm::mat4& light,
     return inputs;
 }
 
+ShadowPass::Area ShadowPass::texelsOf(glm::vec2 low, glm::vec2 high) const {
+    if (!(low.x <= high.x && low.y <= high.y)) return {0, 0, 0, 0};
+    const float texelsPerUnit = static_cast<float>(size_) * 0.5f;
+    low = glm::clamp(low, -2.0f, 2.0f);
+    high = glm::clamp(high, -2.0f, 2.0f);
+    const glm::ivec2 t0 = glm::ivec2(glm::floor((low + 1.0f) * texelsPerUnit)) - 1;
+    const glm::ivec2 t1 = glm::ivec2(glm::ceil((high + 1.0f) * texelsPerUnit)) + 1;
+    return {std::clamp(t0.x, 0, size_), std::clamp(t0.y, 0, size_), std::clamp(t1.x, 0, size_),
+            std::clamp(t1.y, 0, size_)};
+}
+
 ShadowPass::Area ShadowPass::areaOf(const glm::mat4& light, const std::vector<glm::vec4>& bounds) const {
     // The sun's projection is orthographic: a sphere covers a disc of its radius times the scale.
     const float scale = glm::length(glm::vec3(light[0][0], light[1][0], light[2][0]));
-    const float texelsPerUnit = static_cast<float>(size_) * 0.5f;
     glm::vec2 low(1e30f), high(-1e30f);
     for (const glm::vec4& b : bounds) {
         const glm::vec2 centre = glm::vec2(light * glm::vec4(glm::vec3(b), 1.0f));
@@ -96,12 +106,71 @@ ShadowPass::Area ShadowPass::areaOf(const glm::mat4& light, const std::vector<gl
         low = glm::min(low, centre - radius);
         high = glm::max(high, centre + radius);
     }
-    if (low.x > high.x) return {0, 0, 0, 0};
-    // Texels from -1..1, with a texel to spare on each side.
-    const glm::ivec2 t0 = glm::ivec2(glm::floor((low + 1.0f) * texelsPerUnit)) - 1;
-    const glm::ivec2 t1 = glm::ivec2(glm::ceil((high + 1.0f) * texelsPerUnit)) + 1;
-    return {std::clamp(t0.x, 0, size_), std::clamp(t0.y, 0, size_), std::clamp(t1.x, 0, size_),
-            std::clamp(t1.y, 0, size_)};
+    return texelsOf(low, high);
+}
+
+namespace {
+
+// Keeps the part of a convex polygon on the inner side of a plane (normal · p + w >= 0).
+void clip(std::vector<glm::vec3>& polygon, const glm::vec4& plane, std::vector<glm::vec3>& scratch) {
+    scratch.clear();
+    const glm::vec3 n(plane);
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const glm::vec3 &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+        const float da = glm::dot(n, a) + plane.w, db = glm::dot(n, b) + plane.w;
+        if (da >= 0.0f) scratch.push_back(a);
+        if ((da >= 0.0f) != (db >= 0.0f)) scratch.push_back(a + (b - a) * (da / (da - db)));
+    }
+    polygon.swap(scratch);
+}
+
+} // namespace
+
+ShadowPass::Area ShadowPass::sampledArea(const glm::mat4& light, const glm::mat4& viewProjection,
+                                         const std::vector<const SceneQueue::MeshDraw*>& receivers) const {
+    // What the camera sees of a box lies in the box clipped to the view: its faces clipped to the view's
+    // planes, and the view's corners within the box, span it.
+    const MeshBatcher::Planes planes = MeshBatcher::frustumPlanes(viewProjection);
+    const glm::mat4 toWorld = glm::inverse(viewProjection);
+    glm::vec3 viewCorners[8];
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 p =
+            toWorld * glm::vec4(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, k & 4 ? 1.0f : -1.0f, 1.0f);
+        viewCorners[k] = glm::vec3(p) / p.w;
+    }
+    static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    glm::vec2 low(1e30f), high(-1e30f);
+    auto take = [&](const glm::vec3& world) {
+        const glm::vec2 p(light * glm::vec4(world, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    };
+    std::vector<glm::vec3> polygon, scratch;
+    for (const SceneQueue::MeshDraw* r : receivers) {
+        const glm::mat4& m = r->instance.model;
+        const glm::vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+        glm::vec3 corners[8];
+        for (int k = 0; k < 8; ++k)
+            corners[k] =
+                glm::vec3(m * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f));
+        for (const auto& face : kFaces) {
+            polygon.assign({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
+            for (const glm::vec4& plane : planes)
+                clip(polygon, plane, scratch);
+            for (const glm::vec3& p : polygon)
+                take(p);
+        }
+        if (glm::determinant(glm::mat3(m)) == 0.0f) continue; // flat: it holds no corner of the view
+        const glm::mat4 toLocal = glm::inverse(m);
+        for (const glm::vec3& c : viewCorners) {
+            const glm::vec3 local(toLocal * glm::vec4(c, 1.0f));
+            if (!glm::any(glm::lessThan(local, lo)) && !glm::any(glm::greaterThan(local, hi))) take(c);
+        }
+    }
+    // The lookups reach a little beside the points they are made for.
+    const float reach = lookupReach() * glm::length(glm::vec3(light[0][0], light[1][0], light[2][0]));
+    return texelsOf(low - reach, high + reach);
 }
 
 glm::mat4 ShadowPass::lightMatrix(const CameraView& camera, const glm::vec3& sunDirection) const {
@@ -130,39 +199,57 @@ float ShadowPass::lookupReach() const {
 }
 
 void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
-                      const std::vector<glm::vec4>& casterBounds, const MeshBatcher& batcher,
-                      glm::ivec2 frame, unsigned frameBuffer, Renderer::Stats& stats) {
+                      const std::vector<glm::vec4>& casterBounds, const Area& sampled,
+                      const MeshBatcher& batcher, glm::ivec2 frame, unsigned frameBuffer,
+                      Renderer::Stats& stats) {
     inputs_ = inputsOf(light, casters, batcher);
+    inputs_.insert(inputs_.end(), {static_cast<float>(sampled.x), static_cast<float>(sampled.y),
+                                   static_cast<float>(sampled.z), static_cast<float>(sampled.w)});
     if (!drawnFrom_.empty() && inputs_ == drawnFrom_) return;
     drawnFrom_.swap(inputs_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl::Viewport(0, 0, size_, size_);
     gl::DepthMask(GL_TRUE);
     // Clearing the whole map is most of the pass's work when the casters cover little of it.
-    const Area now = areaOf(light, casterBounds);
     auto empty = [](const Area& a) { return a.z <= a.x || a.w <= a.y; };
+    const Area casterArea = areaOf(light, casterBounds);
+    Area now = {std::max(casterArea.x, sampled.x), std::max(casterArea.y, sampled.y),
+                std::min(casterArea.z, sampled.z), std::min(casterArea.w, sampled.w)};
+    if (empty(now)) now = {0, 0, 0, 0};
     Area clear = now;
     if (empty(now))
         clear = written_;
     else if (!empty(written_))
         clear = {std::min(now.x, written_.x), std::min(now.y, written_.y), std::max(now.z, written_.z),
                  std::max(now.w, written_.w)};
-    if (!empty(clear)) {
+    // A clear of part of the map is drawn as a rectangle, one of all of it is not (the software
+    // renderer clears whole tiles without shading a fragment): large areas are cleared whole.
+    const int64_t side = size_, clearArea = int64_t{clear.z - clear.x} * (clear.w - clear.y);
+    if (!empty(clear) && clearArea * 2 >= side * side) {
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    } else if (!empty(clear)) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(clear.x, clear.y, clear.z - clear.x, clear.w - clear.y);
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         gl::Disable(GL_SCISSOR_TEST);
     }
     written_ = now;
-    gl::Enable(GL_POLYGON_OFFSET_FILL);
-    gl::PolygonOffset(2.0f, 4.0f);
-    depth_.use();
-    gl::UniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(light));
-    for (const MeshBatcher::Group& g : casters) {
-        batcher.draw(g);
-        ++stats.drawCalls;
+    if (!empty(now)) {
+        // Only where the lookups reach.
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(now.x, now.y, now.z - now.x, now.w - now.y);
+        gl::Enable(GL_POLYGON_OFFSET_FILL);
+        gl::PolygonOffset(2.0f, 4.0f);
+        depth_.use();
+        gl::UniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(light));
+        for (const MeshBatcher::Group& g : casters) {
+            batcher.draw(g);
+            ++stats.drawCalls;
+        }
+        gl::Disable(GL_POLYGON_OFFSET_FILL);
+        gl::Disable(GL_SCISSOR_TEST);
     }
-    gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     gl::Viewport(0, 0, frame.x, frame.y);
 }

@@ -14,6 +14,9 @@ namespace engine {
 // quality 3, 2048 and filtered (softer) from quality 4.
 class ShadowPass {
 public:
+    // Texels x0, y0, x1, y1 (exclusive); empty when x1 <= x0.
+    using Area = glm::ivec4;
+
     static constexpr float kShadowDistance = 40.0f; // shadows are drawn this far in front of the camera
 
     // Throws std::runtime_error when the program cannot be built.
@@ -31,22 +34,27 @@ public:
     float normalOffset() const;
     // How far from a point its shadow lookup may take depths: the normal offset and the filter's texels.
     float lookupReach() const;
+    // The part of the map that the shadow lookups of what the camera sees can reach: the receivers'
+    // boxes clipped to the camera's view, seen from the sun and widened by the lookups' reach.
+    Area sampledArea(const glm::mat4& light, const glm::mat4& viewProjection,
+                     const std::vector<const SceneQueue::MeshDraw*>& receivers) const;
     // Draws the casters' depth into the map, then binds the frame's framebuffer and viewport again.
     // `casterBounds` are the casters' bounding spheres (centre, radius): only the part of the map they
     // cover, and what the last frame covered, is cleared; the rest holds the cleared depth still.
-    // When the sun's view and the casters are as they were for the map, it is kept as it is.
+    // Depths are drawn only within `sampled` (sampledArea): the rest of the map is looked up by nothing
+    // this frame. When the sun's view, the casters and that area are as they were for the map, it is
+    // kept as it is.
     void draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
-              const std::vector<glm::vec4>& casterBounds, const MeshBatcher& batcher, glm::ivec2 frame,
-              unsigned frameBuffer, Renderer::Stats& stats);
+              const std::vector<glm::vec4>& casterBounds, const Area& sampled, const MeshBatcher& batcher,
+              glm::ivec2 frame, unsigned frameBuffer, Renderer::Stats& stats);
     // The depth texture, for unit 1 of the lit programs.
     unsigned texture() const { return texture_; }
 
 private:
-    // Texels x0, y0, x1, y1 (exclusive); empty when x1 <= x0.
-    using Area = glm::ivec4;
-
     void release();
     Area areaOf(const glm::mat4& light, const std::vector<glm::vec4>& bounds) const;
+    // The texels of a rectangle of the sun's view (-1..1), with a texel to spare on each side.
+    Area texelsOf(glm::vec2 low, glm::vec2 high) const;
     // What the map's depths follow from: the sun's view, and each caster group's mesh and matrices.
     std::vector<float> inputsOf(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
                                 const MeshBatcher& batcher) const;
