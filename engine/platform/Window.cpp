@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #ifdef __linux__
 #include <dlfcn.h>
@@ -43,9 +45,21 @@ void keepGraphicsDriverLoaded() {
 #endif
 }
 
+// Mesa's software renderer (llvmpipe) starts a drawing thread for each processor core. A frame of this
+// game keeps only a few of them busy: on a machine of many cores the others cost more processor time in
+// waking and waiting than they save (a play scene's frame takes about 40 ms of processor time over 15
+// threads, 30 over 4, with the same 60 frames a second). Four, unless the user set the number; other
+// drivers do not read it.
+void limitSoftwareRendererThreads() {
+    constexpr unsigned kThreads = 4;
+    if (std::thread::hardware_concurrency() > kThreads)
+        setenv("LP_NUM_THREADS", std::to_string(kThreads).c_str(), 0);
+}
+
 } // namespace
 
 Window::Window(const Options& options) {
+    limitSoftwareRendererThreads();
     headless_ = options.headless || !displayAvailable();
     if (headless_) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
