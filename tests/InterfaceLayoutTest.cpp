@@ -112,10 +112,12 @@ void PrintTo(const Screen& s, std::ostream* out) {
     *out << s.x << "x" << s.y;
 }
 
-// One state a player reaches, and the road there from a fresh install.
+// One state a player reaches, and the road there from a fresh install; on a course, how many of the
+// rivals' name tags (interface texts over their heads) it shows at the least.
 struct LayoutState {
     const char* name;
     std::function<void(InterfaceLayoutTest&)> reach;
+    int nameTags = 0;
 };
 
 } // namespace
@@ -433,8 +435,8 @@ const LayoutState kStates[] = {
             "Canvas/Loading", 1.0, [](T& t) { t.network(false); })}, // no ad in between
 
     // --- a mission ---
-    {"MissionStart", mission(1, 0.0)},
-    {"MissionRun", mission(1, 3.0)},
+    {"MissionStart", mission(1, 0.0), 2},
+    {"MissionRun", mission(1, 3.0), 2},
     {"TimedMissionStart", mission(2, 0.0)},
     {"TimedMissionRun", mission(2, 0.5)},
     {"MissionPause", mission(1, 4.0, // a hint is up
@@ -466,8 +468,8 @@ const LayoutState kStates[] = {
                                })},
 
     // --- the race ---
-    {"RaceStart", race(0.0)},
-    {"RaceRun", race(3.0)},
+    {"RaceStart", race(0.0), 2},
+    {"RaceRun", race(3.0), 3},
     {"RacePause", race(3.0,
                        [](T& t) {
                            t.key("Escape");
@@ -553,6 +555,11 @@ TEST_P(InterfaceLayoutTest, TextsApartClearOfBannersAndInTheWindow) {
         << "no game text drawn";
     for (const std::string& fault : layoutFaults(shown, std::get<1>(GetParam())))
         ADD_FAILURE() << fault;
+    // The name tags are texts of the interface too, so the faults above hold them clear of the rest.
+    const auto tags = std::count_if(shown.begin(), shown.end(), [](const UiElement& e) {
+        return e.text && e.path.rfind("Canvas/NameTags/", 0) == 0;
+    });
+    EXPECT_GE(tags, state.nameTags) << "name tags shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, InterfaceLayoutTest,
