@@ -114,8 +114,8 @@ public:
 void box(const char* name, const glm::vec3& centre, const glm::vec3& size, int layer, bool trigger,
          Totals* totals) {
     Object* o = Object::create(name);
-    o->layer = layer;
-    o->transform().localPosition = centre;
+    o->setLayer(layer);
+    o->transform().setLocalPosition(centre);
     auto* c = o->addComponent<BoxCollider>();
     c->setSize(size);
     if (trigger) {
@@ -152,8 +152,8 @@ WorkloadStandings* buildWorkload(Totals& totals) {
     std::vector<WorkloadRunner*> runners;
     for (int k = 0; k < kRunners; ++k) {
         Object* o = Object::create(k == kPlayer ? "Player" : "Rival");
-        o->layer = kRunnerLayer;
-        o->transform().localPosition = {-4.2f + 1.2f * k, 0.9f, 1.0f + 0.5f * k};
+        o->setLayer(kRunnerLayer);
+        o->transform().setLocalPosition({-4.2f + 1.2f * k, 0.9f, 1.0f + 0.5f * k});
         auto* rb = o->addComponent<Rigidbody>();
         rb->setConstraints(RigidbodyConstraints::FreezeRotation);
         rb->setSleepThreshold(0.0f);
@@ -253,12 +253,12 @@ BENCHMARK(RayCastAgainstCourse)->Unit(benchmark::kNanosecond);
 static void PhysicsStepThousandBodies(benchmark::State& state) {
     Engine engine(quiet());
     Object* floor = Object::create("Floor");
-    floor->transform().localPosition = {0.0f, -0.5f, 0.0f};
+    floor->transform().setLocalPosition({0.0f, -0.5f, 0.0f});
     floor->addComponent<BoxCollider>()->setSize({100.0f, 1.0f, 100.0f});
     for (int i = 0; i < 1000; ++i) {
         Object* o = Object::create("Crate");
-        o->transform().localPosition = {(i % 10) * 1.5f - 7.0f, 0.5f + (i / 100) * 1.05f,
-                                        ((i / 10) % 10) * 1.5f - 7.0f};
+        o->transform().setLocalPosition(
+            {(i % 10) * 1.5f - 7.0f, 0.5f + (i / 100) * 1.05f, ((i / 10) % 10) * 1.5f - 7.0f});
         o->addComponent<BoxCollider>();
         o->addComponent<Rigidbody>()->setSleepThreshold(0.0f);
     }

@@ -25,9 +25,9 @@ static void BM_DrawDemoSceneWith500Objects(benchmark::State& state) {
     SceneManager::loadSceneNow("Demo");
     for (int i = 0; i < 500; ++i) {
         Object* o = Object::create("Crate" + std::to_string(i));
-        o->transform().localPosition = {static_cast<float>(i % 25) - 12.0f, 0.3f,
-                                        6.0f + static_cast<float>(i / 25)};
-        o->transform().localScale = glm::vec3(0.6f);
+        o->transform().setLocalPosition(
+            {static_cast<float>(i % 25) - 12.0f, 0.3f, 6.0f + static_cast<float>(i / 25)});
+        o->transform().setLocalScale(glm::vec3(0.6f));
         auto* m = o->addComponent<MeshRenderer>();
         m->color = Color(0.4f + 0.02f * static_cast<float>(i % 25), 0.5f, 0.8f, 1.0f);
     }

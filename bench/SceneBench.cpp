@@ -39,7 +39,7 @@ void buildCourse() {
     }
     Object* ground = Object::create("Ground");
     ground->transform().setPosition({0, 0, 70});
-    ground->transform().localScale = {3, 1, 16};
+    ground->transform().setLocalScale({3, 1, 16});
     auto* g = ground->addComponent<MeshRenderer>();
     g->shape = MeshShape::Plane;
     g->texture = "grid";
@@ -49,7 +49,7 @@ void buildCourse() {
         const float h = 0.5f + static_cast<float>((i * 7) % 5) * 0.4f;
         Object* box = Object::create("Box");
         box->transform().setPosition({lane * 2.2f, h * 0.5f, static_cast<float>(i / 10) * 3.0f});
-        box->transform().localScale = {1.6f, h, 1.6f};
+        box->transform().setLocalScale({1.6f, h, 1.6f});
         box->addComponent<MeshRenderer>()->color =
             Color(0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.9f - 0.05f * static_cast<float>(i % 13));
     }

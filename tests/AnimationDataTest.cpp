@@ -74,9 +74,9 @@ TEST_F(AnimationDataTest, TheRunnerRunsJumpsAndLandsOnItsParameters) {
     runFor(0.5);
     EXPECT_EQ(animator->currentStateInfo().name, "Run");
     // The thighs swing while running.
-    const float swing = runner->findChild("Hips/LeftUpperLeg")->transform().localRotation.x;
+    const float swing = runner->findChild("Hips/LeftUpperLeg")->transform().localRotation().x;
     runFor(0.32);
-    EXPECT_GT(std::abs(runner->findChild("Hips/LeftUpperLeg")->transform().localRotation.x - swing), 0.1f);
+    EXPECT_GT(std::abs(runner->findChild("Hips/LeftUpperLeg")->transform().localRotation().x - swing), 0.1f);
     animator->setTrigger("Jump");
     animator->setBool("Grounded", false);
     runFor(0.2);

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(animator->setController("Animation/Test.controller.json"));
     }
     float armAngle() const {
-        const glm::quat q = arm->transform().localRotation;
+        const glm::quat q = arm->transform().localRotation();
         const float a = glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(q.x, q.y, q.z)), std::abs(q.w)));
         return q.x * (q.w < 0 ? -1.0f : 1.0f) < 0 ? -a : a;
     }
@@ -232,7 +232,7 @@ TEST_F(RigTest, TheRigsBonesAreChildObjectsTheModelFollows) {
     EXPECT_NEAR(bone(HumanBone::Head).y, 1.59f, 0.01f);
     EXPECT_NEAR(bone(HumanBone::LeftHand).x, -0.22f, 0.01f); // its left is -X
     // A pose given to a bone shows in the model after the frame.
-    character->findChild("Hips")->transform().localRotation = maths::euler({30, 0, 0});
+    character->findChild("Hips")->transform().setLocalRotation(maths::euler({30, 0, 0}));
     frames(1);
     Model* model = character->getComponent<MeshRenderer>()->model();
     const Model::Part& hips = model->parts[static_cast<size_t>(model->find("Hips"))];

@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipRef.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
@@ -98,6 +99,27 @@ TEST_F(AudioTest, PlaysAreCountedEvenWithoutADevice) {
     EXPECT_EQ(AudioDevice::playCount("Coin"), 3);
     EXPECT_EQ(AudioDevice::playCount("Jump"), 1);
     EXPECT_EQ(AudioDevice::playCount("Win"), 0);
+}
+
+// A clip that a field names is made when it is first to be heard: not when played without a device
+// (the play is counted all the same), and once when it plays on one.
+TEST_F(AudioTest, NamedClipsAreMadeWhenFirstHeard) {
+    int made = 0;
+    ClipLibrary::registerMaker("HeardLater", [&made] {
+        ++made;
+        return AudioClip("HeardLater", std::vector<int16_t>(4410, 1000));
+    });
+    engine::AudioClipRef field;
+    field.name = "HeardLater";
+    AudioDevice::shutdown();
+    EXPECT_EQ(AudioDevice::play(field, false, 1.0f), 0);
+    EXPECT_EQ(AudioDevice::playCount("HeardLater"), 1);
+    EXPECT_EQ(made, 0);
+    ASSERT_TRUE(AudioDevice::init(true));
+    EXPECT_GT(AudioDevice::play(field, false, 1.0f), 0);
+    EXPECT_GT(AudioDevice::play(field, true, 0.5f), 0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(AudioDevice::playCount("HeardLater"), 3);
 }
 
 TEST_F(AudioTest, ManyVoicesGrowTheChannels) {

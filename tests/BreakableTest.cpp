@@ -18,7 +18,7 @@ TEST_F(BreakableTest, ADemolishedBodyShattersIntoPiecesThatFlyAndGo) {
         SCOPED_TRACE(fps);
         Object* glass = Object::create("Glass");
         glass->transform().setPosition({0, 2, 0});
-        glass->transform().localScale = {2, 2, 0.1f};
+        glass->transform().setLocalScale({2, 2, 0.1f});
         glass->addComponent<MeshRenderer>()->color = Color(0.6f, 0.8f, 1.0f, 0.5f);
         auto* b = glass->addComponent<Breakable>();
         b->demolish({0, 2, -1}); // hit from the front

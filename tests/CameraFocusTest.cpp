@@ -181,37 +181,37 @@ TEST_F(BackgroundQuadTest, TheQuadFillsTheViewInFrontOfTheCameraAndFollowsTheLen
     makeQuad(rig);
     frames(1);
     const float h = height(60.0f, 20.0f) * 1.2f;
-    EXPECT_NEAR(quad->transform().localScale.x, h * 1280.0f / 720.0f, 1e-3f);
-    EXPECT_NEAR(quad->transform().localScale.y, h, 1e-4f);
-    EXPECT_EQ(quad->transform().localScale.z, 1.0f);
+    EXPECT_NEAR(quad->transform().localScale().x, h * 1280.0f / 720.0f, 1e-3f);
+    EXPECT_NEAR(quad->transform().localScale().y, h, 1e-4f);
+    EXPECT_EQ(quad->transform().localScale().z, 1.0f);
     const Transform& cam = camera->transform();
     EXPECT_LT(glm::distance(quad->transform().position(), cam.position() + cam.forward() * 20.0f), 1e-4f);
     EXPECT_LT(glm::distance(quad->transform().forward(), -cam.forward()), 1e-5f);
 
     rig->lens.fieldOfView = 40.0f;
     frames(1);
-    EXPECT_NEAR(quad->transform().localScale.y, height(40.0f, 20.0f) * 1.2f, 1e-4f);
+    EXPECT_NEAR(quad->transform().localScale().y, height(40.0f, 20.0f) * 1.2f, 1e-4f);
     // A change below the tolerance is no change.
-    const float before = quad->transform().localScale.y;
+    const float before = quad->transform().localScale().y;
     rig->lens.fieldOfView = 40.0f + 1e-6f * 40.0f * 0.5f;
     frames(1);
-    EXPECT_EQ(quad->transform().localScale.y, before);
+    EXPECT_EQ(quad->transform().localScale().y, before);
 }
 
 TEST_F(BackgroundQuadTest, WithoutARigItIsSizedOnceAndWithoutACameraItWarns) {
     makeQuad(nullptr);
-    const float sized = quad->transform().localScale.y;
+    const float sized = quad->transform().localScale().y;
     EXPECT_NEAR(sized, height(60.0f, 20.0f) * 1.2f, 1e-4f);
     camera->fieldOfView = 30.0f;
     frames(2);
-    EXPECT_EQ(quad->transform().localScale.y, sized);
+    EXPECT_EQ(quad->transform().localScale().y, sized);
 
     Object::destroy(&camera->object());
     frames(1);
     Log::clear();
     makeQuad(nullptr);
     EXPECT_TRUE(Log::contains("no main camera"));
-    EXPECT_EQ(quad->transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(quad->transform().localScale(), glm::vec3(1.0f));
 }
 
 } // namespace

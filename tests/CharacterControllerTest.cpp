@@ -35,7 +35,7 @@ public:
 
 Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec3 euler = glm::vec3(0)) {
     Object* o = Object::create(name);
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     o->transform().setEulerAngles(euler);
     o->addComponent<BoxCollider>()->setSize(size);
     return o;
@@ -44,7 +44,7 @@ Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec3 eul
 // A character 2 high (radius 0.5, centre 1 above its feet) standing at the origin.
 Object* character(glm::vec3 at = glm::vec3(0.0f)) {
     Object* o = Object::create("Character");
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     auto* cc = o->addComponent<CharacterController>();
     cc->setCenter({0, 1, 0});
     cc->setStepOffset(0.3f);

@@ -4,8 +4,10 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/TransformChangeList.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -14,24 +16,24 @@ using TransformTest = EngineFixture;
 
 TEST_F(TransformTest, WorldAndLocalPlacementThroughTheHierarchy) {
     Object* parent = Object::create("parent");
-    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().setLocalPosition({10, 0, 0});
     parent->transform().setLocalEulerAngles({0, 90, 0});
-    parent->transform().localScale = {2, 2, 2};
+    parent->transform().setLocalScale({2, 2, 2});
     Object* child = Object::create("child", parent);
-    child->transform().localPosition = {0, 0, 1};
+    child->transform().setLocalPosition({0, 0, 1});
     // Yaw 90 turns forward (+Z) into +X; scale 2 doubles the offset.
     EXPECT_NEAR(glm::distance(child->transform().position(), glm::vec3(12, 0, 0)), 0, 1e-4);
     EXPECT_NEAR(glm::distance(child->transform().forward(), glm::vec3(1, 0, 0)), 0, 1e-4);
 
     child->transform().setPosition({10, 5, 0});
-    EXPECT_NEAR(glm::distance(child->transform().localPosition, glm::vec3(0, 2.5f, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(child->transform().localPosition(), glm::vec3(0, 2.5f, 0)), 0, 1e-4);
 
     // Re-parenting keeps the world placement unless told otherwise.
     child->setParent(nullptr);
     EXPECT_NEAR(glm::distance(child->transform().position(), glm::vec3(10, 5, 0)), 0, 1e-4);
     EXPECT_NEAR(child->transform().eulerAngles().y, 90, 1e-3);
     child->setParent(parent, false);
-    EXPECT_NEAR(glm::distance(child->transform().localPosition, glm::vec3(10, 5, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(child->transform().localPosition(), glm::vec3(10, 5, 0)), 0, 1e-4);
 
     Object* grand = Object::create("grand", child);
     EXPECT_EQ(parent->findChild("child/grand"), grand);
@@ -49,13 +51,13 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
     Object* a = Object::create("a");
     Object* b = Object::create("b", a);
     Object* c = Object::create("c", b);
-    c->transform().localPosition = {0, 0, 1};
+    c->transform().setLocalPosition({0, 0, 1});
     const auto fresh = [](const Transform& t) { // the placement from the locals, uncached
         glm::mat4 m(1.0f);
         glm::quat r(1, 0, 0, 0);
         for (const Transform* x = &t; x; x = x->parent()) {
             m = x->localMatrix() * m;
-            r = x->localRotation * r;
+            r = x->localRotation() * r;
         }
         return std::pair{glm::vec3(m[3]), glm::normalize(r)};
     };
@@ -67,17 +69,17 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
         EXPECT_NEAR(glm::distance(c->transform().forward(), r * glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
     };
     same("first read");
-    a->transform().localPosition = {5, 0, 0};
+    a->transform().setLocalPosition({5, 0, 0});
     same("root moved");
     a->transform().setLocalEulerAngles({0, 90, 0});
     same("root turned");
-    b->transform().localScale = {3, 3, 3};
+    b->transform().setLocalScale({3, 3, 3});
     same("middle scaled");
     EXPECT_NEAR(c->transform().lossyScale().x, 3.0f, 1e-5f);
     b->transform().translate({0, 2, 0}, true);
     same("middle moved in world space");
     Object* d = Object::create("d");
-    d->transform().localPosition = {0, -7, 0};
+    d->transform().setLocalPosition({0, -7, 0});
     b->setParent(d, false);
     same("middle re-parented");
     d->transform().setEulerAngles({30, 0, 0});
@@ -85,10 +87,96 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
     Object* e = Object::create("e", d);
     b->setParent(e, false);
     same("middle put under a new child");
-    e->transform().localPosition = {1, 1, 1};
+    e->transform().setLocalPosition({1, 1, 1});
     same("new parent moved");
     b->setParent(nullptr, false);
     same("middle made a root");
+}
+
+// A watcher hears of a transform once for each time it or an ancestor moved (a local value set to
+// something new, a new parent) or its object's layer changed since the watcher last looked, and of
+// nothing else: setting a value it already has, moving a sibling or a child, reading placements.
+TEST_F(TransformTest, WatchersHearOfEveryChangeAboveAndOfNothingElse) {
+    Object* root = Object::create("root");
+    Object* middle = Object::create("middle", root);
+    Object* leaf = Object::create("leaf", middle);
+    Object* sibling = Object::create("sibling", root);
+    Object* below = Object::create("below", leaf);
+    TransformChangeList list;
+    list.watch(leaf->transform());
+    list.watch(leaf->transform()); // a second watch of the same transform: still heard of once
+    std::vector<Transform*> taken;
+    const auto heard = [&] {
+        list.take(taken);
+        return static_cast<int>(taken.size());
+    };
+    EXPECT_EQ(heard(), 0) << "nothing changed since it was watched";
+    const struct Case {
+        const char* change;
+        std::function<void()> make;
+        int heard;
+    } cases[] = {
+        {"its own position",
+         [&] {
+             leaf->transform().setLocalPosition({1, 0, 0});
+         },
+         1},
+        {"the same position again",
+         [&] {
+             leaf->transform().setLocalPosition({1, 0, 0});
+         },
+         0},
+        {"the root turned",
+         [&] {
+             root->transform().setLocalEulerAngles({0, 30, 0});
+         },
+         1},
+        {"the middle scaled twice",
+         [&] {
+             middle->transform().setLocalScale({2, 2, 2});
+             middle->transform().setLocalScale({3, 3, 3});
+         },
+         1},
+        {"the root moved after a read",
+         [&] {
+             (void)leaf->transform().position();
+             root->transform().translate({0, 1, 0});
+         },
+         1},
+        {"a sibling and a child moved",
+         [&] {
+             sibling->transform().setLocalPosition({5, 5, 5});
+             below->transform().setLocalPosition({5, 5, 5});
+         },
+         0},
+        {"placements read", [&] { (void)leaf->transform().rotation(), (void)leaf->transform().lossyScale(); },
+         0},
+        {"a new parent", [&] { middle->setParent(sibling); }, 1},
+        {"its layer", [&] { leaf->setLayer(3); }, 1},
+        {"the same layer", [&] { leaf->setLayer(3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(heard(), c.heard);
+        if (c.heard) {
+            EXPECT_EQ(taken[0], &leaf->transform());
+        }
+    }
+    // A transform that goes leaves the list; one no longer watched is not heard of.
+    Object* brief = Object::create("brief", root);
+    list.watch(brief->transform());
+    root->transform().translate({1, 0, 0});
+    Object::destroy(brief);
+    frames(1); // gone at the end of the frame, with its place on the list
+    EXPECT_EQ(heard(), 1);
+    list.unwatch(leaf->transform());
+    EXPECT_EQ(heard(), 0);
+    root->transform().translate({1, 0, 0});
+    EXPECT_EQ(heard(), 1) << "still watched once";
+    list.unwatch(leaf->transform());
+    root->transform().translate({1, 0, 0});
+    EXPECT_EQ(heard(), 0);
 }
 
 TEST(Maths, EulerRoundTripsAndRotationHelpers) {

@@ -112,8 +112,8 @@ TEST_F(EffectsTest, ParticleExtras) {
     EXPECT_FLOAT_EQ(outer->currentColor(p).a, 0.08f); // faded with its age
 
     // Scaling of a system that simulates locally: the parents' scales, its own, or none.
-    root->transform().localScale = glm::vec3(2.0f);
-    inner->transform().localScale = glm::vec3(3.0f);
+    root->transform().setLocalScale(glm::vec3(2.0f));
+    inner->transform().setLocalScale(glm::vec3(3.0f));
     inner->simulateInWorldSpace = false;
     const glm::vec3 unit(1, 0, 0);
     struct Case {

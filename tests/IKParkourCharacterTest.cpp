@@ -21,8 +21,8 @@ protected:
     // The character standing at `at`, facing +Z, with its limb targets.
     void character(glm::vec3 at = glm::vec3(0.0f)) {
         body = Object::create("Player");
-        body->layer = kIgnoreRaycast;
-        body->transform().localPosition = at;
+        body->setLayer(kIgnoreRaycast);
+        body->transform().setLocalPosition(at);
         controller = body->addComponent<CharacterController>();
         controller->setCenter({0, 1, 0});
         controller->setRadius(0.4f);

@@ -86,7 +86,7 @@ TEST_F(LevelScriptsTest, CoinPaysFiveOnceVanishesAtOnceAndGoesThreeSecondsLater)
     runner->object().transform().setPosition({0, 0, 4}); // the runner runs into it
     frames(3);
     EXPECT_EQ(coins(), 5);
-    EXPECT_EQ(coin->transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(coin->transform().localScale(), glm::vec3(0.0f));
     coin->getComponent<Coins_Collect>()->onTriggerEnter(*runner);
     EXPECT_EQ(coins(), 5) << "paid once";
     const Ref<Object> gone(coin);

@@ -234,7 +234,7 @@ TEST_F(MainMenuTest, ShowcaseMovesAsideWhilePanelsCoverItAndPlayLeaves) {
     press("Canvas/PlayButton");
     EXPECT_TRUE(menu().playon);
     EXPECT_TRUE(on("Canvas/Loading"));
-    EXPECT_EQ(at("Showcase")->transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(at("Showcase")->transform().localScale(), glm::vec3(0.0f));
     Settings::setInt(StoredKeys::onamb, 1);
     menu().hideambulance(); // frozen once play was pressed
     EXPECT_EQ(at("Showcase/Ambulance")->transform().position(), inPlace);

@@ -22,8 +22,8 @@ protected:
     static engine::Object* box(const std::string& name, glm::vec3 centreOnFloor, glm::vec3 size,
                                float bottom = 0.0f, const std::string& layer = "Default") {
         engine::Object* o = engine::Object::create(name);
-        o->layer = engine::LayerMask::nameToLayer(layer);
-        o->transform().localPosition = centreOnFloor + glm::vec3(0.0f, bottom + size.y * 0.5f, 0.0f);
+        o->setLayer(engine::LayerMask::nameToLayer(layer));
+        o->transform().setLocalPosition(centreOnFloor + glm::vec3(0.0f, bottom + size.y * 0.5f, 0.0f));
         o->addComponent<engine::BoxCollider>()->setSize(size);
         return o;
     }

@@ -52,7 +52,7 @@ TEST_F(Physics2DTest, WheelSegmentsAndPegsReportToAFixedPointer) {
         peg->setOffset({0, 2.0f});
     }
     Object* pointer = Object::create("Pointer");
-    pointer->transform().localPosition = {0, 1.7f, 0};
+    pointer->transform().setLocalPosition({0, 1.7f, 0});
     pointer->addComponent<BoxCollider2D>()->setSize({0.06f, 1.2f});
     auto* ears = pointer->addComponent<Listener2D>();
     auto* hub = wheel->addComponent<Listener2D>();
@@ -84,22 +84,23 @@ TEST_F(Physics2DTest, DynamicBodiesMeetStaticTriggersAndEdges) {
     Object* ground = Object::create("Ground");
     ground->addComponent<EdgeCollider2D>()->setPoints({{-5, 0}, {5, 0}});
     Object* gate = Object::create("Gate");
-    gate->transform().localPosition = {0, 2, 0};
+    gate->transform().setLocalPosition({0, 2, 0});
     auto* g = gate->addComponent<PolygonCollider2D>();
     g->setPoints(
         {{-1, -0.2f}, {1, -0.2f}, {1, 0.2f}, {0, 0.2f}, {0, 0}, {-1, 0}}); // an L: cut into triangles
     g->setIsTrigger(true);
     Object* block = Object::create("Block");
-    block->transform().localPosition = {0, 0.2f, 0};
+    block->transform().setLocalPosition({0, 0.2f, 0});
     block->addComponent<BoxCollider2D>();
     auto* blockEars = block->addComponent<Listener2D>();
     Object* ball = Object::create("Ball");
-    ball->transform().localPosition = {3, 4, 0};
+    ball->transform().setLocalPosition({3, 4, 0});
     ball->addComponent<CircleCollider2D>()->setRadius(0.25f);
     ball->addComponent<Rigidbody2D>();
     auto* ears = ball->addComponent<Listener2D>();
     runFor(0.1);
-    ball->transform().localPosition.x = 0.5f; // over the L's tall half
+    ball->transform().setLocalPosition(
+        {0.5f, ball->transform().localPosition().y, 0.0f}); // over the L's tall half
     runFor(1.5);
     EXPECT_EQ(ears->heard, (std::vector<std::string>{"trigger Gate", "collision Block"}));
     ASSERT_EQ(ears->collisions.size(), 1u);
@@ -123,10 +124,83 @@ TEST_F(Physics2DTest, ShapesTheLibraryRefusesNeverAbortTheStep) {
     far->addComponent<PolygonCollider2D>()->setPoints({{1e4f, 1e4f}, {1e4f + 1, 1e4f}, {1e4f + 1, 1e4f + 1}});
     far->addComponent<CircleCollider2D>()->setOffset({-1e4f, 1e4f});
     Object* ball = Object::create("Ball");
-    ball->transform().localPosition = {-5, 5, 0};
+    ball->transform().setLocalPosition({-5, 5, 0});
     ball->addComponent<CircleCollider2D>()->setRadius(0.25f);
     ball->addComponent<Rigidbody2D>();
     runFor(0.5);
     EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_LT(far->transform().position().y, -0.5f) << "falling";
+}
+
+// Colliders belong to the nearest body on their object or above it: a child's collider falls with its
+// body; one under an inner body goes with that one; when the body is switched off its colliders stand
+// still where they are, and a body added above standing colliders takes them along.
+TEST_F(Physics2DTest, CollidersMoveWithTheNearestBody) {
+    Object* cart = Object::create("Cart");
+    cart->transform().setLocalPosition({0, 10, 0});
+    auto* cartBody = cart->addComponent<Rigidbody2D>();
+    Object* wheel = Object::create("Wheel", cart);
+    wheel->transform().setLocalPosition({1, 0, 0});
+    auto* wheelShape = wheel->addComponent<CircleCollider2D>();
+    Object* rider = Object::create("Rider", cart);
+    rider->transform().setLocalPosition({-1, 0, 0});
+    auto* riderBody = rider->addComponent<Rigidbody2D>();
+    riderBody->setGravityScale(0.0f);
+    auto* riderShape = Object::create("Seat", rider)->addComponent<BoxCollider2D>();
+    runFor(0.5);
+    EXPECT_EQ(wheelShape->attachedRigidbody(), cartBody);
+    EXPECT_EQ(riderShape->attachedRigidbody(), riderBody);
+    EXPECT_LT(wheel->transform().position().y, 9.0f) << "falls with the cart";
+    const float riderY = riderShape->object().transform().position().y;
+    cartBody->setEnabled(false);
+    const glm::vec3 standing = wheel->transform().position();
+    runFor(0.5);
+    EXPECT_EQ(wheelShape->attachedRigidbody(), nullptr);
+    EXPECT_EQ(wheel->transform().position(), standing);
+    EXPECT_EQ(riderShape->attachedRigidbody(), riderBody) << "still with its own body";
+    Object* loose = Object::create("Loose");
+    loose->transform().setLocalPosition({5, 10, 0});
+    auto* looseShape = Object::create("Shape", loose)->addComponent<BoxCollider2D>();
+    runFor(0.2);
+    EXPECT_EQ(looseShape->object().transform().position().y, 10.0f);
+    auto* looseBody = loose->addComponent<Rigidbody2D>();
+    runFor(0.5);
+    EXPECT_EQ(looseShape->attachedRigidbody(), looseBody);
+    EXPECT_LT(looseShape->object().transform().position().y, 9.0f);
+    EXPECT_EQ(riderShape->object().transform().position().y, riderY) << "no gravity for the rider";
+}
+
+// Static colliders follow what moves above them: a floor lowered by its parent lets the ball resting on
+// it fall to rest again lower, and a trigger slid by its parent onto the ball reports it at the next
+// step; a trigger switched off and on again reports it anew.
+TEST_F(Physics2DTest, StaticCollidersFollowTheirMovedParents) {
+    Object* stage = Object::create("Stage");
+    Object* floor = Object::create("Floor", stage);
+    floor->addComponent<BoxCollider2D>()->setSize({10, 1});
+    Object* ball = Object::create("Ball");
+    ball->transform().setLocalPosition({0, 2, 0});
+    ball->addComponent<CircleCollider2D>()->setRadius(0.25f);
+    ball->addComponent<Rigidbody2D>();
+    auto* ears = ball->addComponent<Listener2D>();
+    runFor(1.5);
+    EXPECT_NEAR(ball->transform().position().y, 0.75f, 0.02f);
+    stage->transform().setLocalPosition({0, -2, 0});
+    runFor(1.5);
+    EXPECT_NEAR(ball->transform().position().y, -1.25f, 0.02f);
+    ears->heard.clear();
+    Object* gates = Object::create("Gates");
+    gates->transform().setLocalPosition({20, 0, 0});
+    auto* gate = Object::create("Gate", gates)->addComponent<BoxCollider2D>();
+    gate->setIsTrigger(true);
+    gate->setSize({2, 4});
+    runFor(0.2);
+    EXPECT_TRUE(ears->heard.empty());
+    gates->transform().setLocalPosition({0, 0, 0});
+    runFor(0.1);
+    EXPECT_EQ(ears->heard, (std::vector<std::string>{"trigger Gate"}));
+    gate->setEnabled(false);
+    runFor(0.1);
+    gate->setEnabled(true);
+    runFor(0.1);
+    EXPECT_EQ(ears->heard, (std::vector<std::string>{"trigger Gate", "trigger Gate"}));
 }

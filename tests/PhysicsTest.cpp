@@ -55,8 +55,8 @@ public:
 
 Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger = false, int layer = 0) {
     Object* o = Object::create(name);
-    o->layer = layer;
-    o->transform().localPosition = at;
+    o->setLayer(layer);
+    o->transform().setLocalPosition(at);
     auto* c = o->addComponent<BoxCollider>();
     c->setSize(size);
     c->setIsTrigger(trigger);
@@ -66,7 +66,7 @@ Object* box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger 
 // A runner-like body: an upright capsule that cannot turn, without gravity unless asked.
 Object* runner(const std::string& name, glm::vec3 at, bool gravity = false) {
     Object* o = Object::create(name);
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     auto* rb = o->addComponent<Rigidbody>();
     rb->setUseGravity(gravity);
     rb->setConstraints(RigidbodyConstraints::FreezeRotation);
@@ -217,7 +217,7 @@ TEST_F(PhysicsTest, HandlersMaySwitchOffOrDestroyObjectsDuringDelivery) {
     auto* trap = first->addComponent<Trap>();
     trap->victim = r;
     trap->doomed = second;
-    r->transform().localPosition = {0, 0, 0};
+    r->transform().setLocalPosition({0, 0, 0});
     frames(2);
     EXPECT_EQ(contacts(), (std::vector<std::string>{"First: enter Runner"}));
     EXPECT_FALSE(secondRef);
@@ -237,7 +237,7 @@ TEST_F(PhysicsTest, HandlersMaySwitchOffOrDestroyObjectsDuringDelivery) {
 // Frozen axes stay where they are under impulses, forces and velocities; code may still move them.
 TEST_F(PhysicsTest, FrozenAxesHoldUnderImpulses) {
     Object* o = Object::create("Crate");
-    o->transform().localPosition = {1, 2, 3};
+    o->transform().setLocalPosition({1, 2, 3});
     o->addComponent<BoxCollider>();
     auto* rb = o->addComponent<Rigidbody>();
     rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
@@ -255,7 +255,7 @@ TEST_F(PhysicsTest, FrozenAxesHoldUnderImpulses) {
     rb->addForce({0, 50, 0}, ForceMode::VelocityChange);
     frames(30);
     EXPECT_EQ(o->transform().position(), held);
-    o->transform().localPosition.x = 7.0f; // code moves it all the same
+    o->transform().setLocalPosition({7.0f, held.y, held.z}); // code moves it all the same
     frames(2);
     EXPECT_EQ(rb->position().x, 7.0f);
 }
@@ -271,11 +271,11 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicBody) {
     };
     box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     Object* crate = Object::create("Crate");
-    crate->transform().localPosition = {0, 0.5f, 2};
+    crate->transform().setLocalPosition({0, 0.5f, 2});
     crate->addComponent<BoxCollider>();
     crate->addComponent<Rigidbody>();
     Object* ram = Object::create("Ram");
-    ram->transform().localPosition = {0, 0.5f, 0};
+    ram->transform().setLocalPosition({0, 0.5f, 0});
     ram->addComponent<BoxCollider>();
     ram->addComponent<Rigidbody>()->setIsKinematic(true);
     ram->addComponent<Pusher>();
@@ -299,11 +299,11 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_FALSE(hits());
     wall->getComponent<BoxCollider>()->setEnabled(true);
     // Moved by code: seen from the next step on, or at once after syncTransforms.
-    wall->transform().localPosition.x = 5.0f;
+    wall->transform().translate({5.0f, 0.0f, 0.0f});
     EXPECT_TRUE(hits());
     Physics::syncTransforms();
     EXPECT_FALSE(hits());
-    wall->transform().localPosition.x = 0.0f;
+    wall->transform().translate({-5.0f, 0.0f, 0.0f});
     frames(2); // at least one physics step
     EXPECT_TRUE(hits());
     Object::destroy(wall);
@@ -312,7 +312,7 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     // A static collider stays put; a body added to its object takes it and falls, writing its pose to
     // the transform.
     Object* ball = Object::create("Ball");
-    ball->transform().localPosition = {0, 5, 5};
+    ball->transform().setLocalPosition({0, 5, 5});
     ball->addComponent<SphereCollider>();
     runFor(0.5);
     EXPECT_EQ(ball->transform().position().y, 5.0f);
@@ -321,6 +321,76 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjects) {
     EXPECT_EQ(ball->getComponent<SphereCollider>()->attachedRigidbody(), rb);
     runFor(0.5);
     EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
+}
+
+// Static colliders follow what moves above them: a wall two levels under its course's root is met where
+// the root took it from the next step on (at once after syncTransforms), and by rays masked for the
+// layer it was given; triggers that their parent slides over a resting body report it at the next step,
+// in the order they were made. Nothing else is taken in again.
+TEST_F(PhysicsTest, MovedAncestorsCarryTheirStaticColliders) {
+    Object* course = Object::create("Course");
+    Object* section = Object::create("Section", course);
+    Object* wall = box("Wall", {0, 0, 5}, {2, 2, 1});
+    wall->setParent(section);
+    for (int i = 0; i < 50; ++i) // the rest of the course, which never moves
+        box("Kerb", {30.0f + i, 0, 0}, {0.5f, 0.5f, 0.5f})->setParent(section);
+    auto hits = [](uint32_t mask) { return Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f, mask); };
+    const auto takenIn = [] { return PhysicsWorld::get().stats().collidersTakenIn; };
+    frames(2);
+    EXPECT_TRUE(hits(LayerMask::kEverything));
+    const uint64_t before = takenIn();
+    frames(10);
+    EXPECT_EQ(takenIn(), before) << "nothing moved";
+    course->transform().translate({5, 0, 0});
+    EXPECT_TRUE(hits(LayerMask::kEverything)) << "taken in at the next step";
+    Physics::syncTransforms();
+    EXPECT_FALSE(hits(LayerMask::kEverything));
+    EXPECT_EQ(takenIn(), before + 51) << "the wall and the kerbs";
+    course->transform().translate({-5, 0, 0});
+    frames(2);
+    EXPECT_TRUE(hits(LayerMask::kEverything));
+    const uint64_t moved = takenIn();
+    wall->setLayer(8);
+    frames(2);
+    EXPECT_EQ(takenIn(), moved + 1);
+    EXPECT_FALSE(hits(1u << 0));
+    EXPECT_TRUE(hits(1u << 8));
+
+    contacts().clear();
+    Object* ball = runner("Ball", {0, 0, -20});
+    ball->addComponent<ContactLog>();
+    Object* gates = Object::create("Gates");
+    gates->transform().setPosition({0, 0, -40});
+    box("First", {0, 0, -40}, {3, 3, 3}, true)->setParent(gates);
+    box("Second", {0, 0, -40}, {2, 2, 2}, true)->setParent(gates);
+    frames(3);
+    EXPECT_TRUE(contacts().empty());
+    gates->transform().setPosition({0, 0, -20});
+    frames(2); // one physics step at least
+    ASSERT_GE(contacts().size(), 2u);
+    EXPECT_EQ(contacts()[0], "Ball: enter First");
+    EXPECT_EQ(contacts()[1], "Ball: enter Second");
+}
+
+// A body that came to rest on a floor falls when code takes the floor away (lowers its parent), and
+// rests again on it lower down; a floor that code raises a little into a body at rest pushes it up.
+TEST_F(PhysicsTest, BodiesAtRestFollowTheFloorsCodeMoves) {
+    Object* stage = Object::create("Stage");
+    box("Floor", {0, -0.5f, 0}, {10, 1, 10})->setParent(stage);
+    Object* ball = Object::create("Ball");
+    ball->transform().setLocalPosition({0, 1, 0});
+    ball->addComponent<SphereCollider>()->setRadius(0.5f);
+    auto* body = ball->addComponent<Rigidbody>();
+    runFor(4.0);
+    ASSERT_TRUE(body->isSleeping()) << "the ball came to rest";
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    stage->transform().setLocalPosition({0, -2, 0});
+    runFor(2.0);
+    EXPECT_NEAR(ball->transform().position().y, -1.5f, 0.02f);
+    runFor(3.0);
+    stage->transform().setLocalPosition({0, -1.7f, 0});
+    runFor(1.0);
+    EXPECT_NEAR(ball->transform().position().y, -1.2f, 0.05f);
 }
 
 // Scene files name layers and the new components; bad values are errors naming file, object and field.
@@ -332,7 +402,7 @@ TEST_F(PhysicsTest, SceneFilesNameLayersAndRejectBadColliders) {
         scene(
             R"({"name": "Wall", "layer": "ClimbableWalls", "components": [{"type": "BoxCollider", "size": [1, 2, 3]}]})"),
         "walls.json", "Walls", -1);
-    EXPECT_EQ(s->roots()[0]->layer, 10);
+    EXPECT_EQ(s->roots()[0]->layer(), 10);
     struct Case {
         std::string object;
         std::string expect;
@@ -429,7 +499,7 @@ TEST_F(PhysicsTest, CapsulesRestOnBoxesAndArePushedOutOfThem) {
         Object* capsule = nullptr;
         auto makeCapsule = [&] {
             capsule = Object::create("Capsule");
-            capsule->transform().localPosition = c.start;
+            capsule->transform().setLocalPosition(c.start);
             auto* rb = capsule->addComponent<Rigidbody>();
             rb->setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
             if (c.start.y < 1.0f) { // the side case: pushed sideways only

@@ -84,7 +84,7 @@ TEST_F(RaceFlowTest, RunnerWearsTheStoredCharacterOrTheFirstModel) {
         ASSERT_TRUE(race().spawnedModel);
         EXPECT_EQ(race().spawnedModel->name, c.model);
         EXPECT_EQ(race().spawnedModel->transform().parent(), &runner().transform());
-        EXPECT_FLOAT_EQ(race().spawnedModel->transform().localScale.x, 0.56f);
+        EXPECT_FLOAT_EQ(race().spawnedModel->transform().localScale().x, 0.56f);
         EXPECT_FLOAT_EQ(runner().playerAnimator->speed, 1.2f);
         EXPECT_TRUE(runner().playerAnimator->getBool("NotMainMenu"));
         EXPECT_EQ(engine::Log::contains("there is no runner model"), c.warned);
@@ -468,7 +468,7 @@ public:
         press("Canvas/StartScreen/StartButton");
     }
     // The width of the course between its edges.
-    static float courseWidth() { return at("Course/Track/Floor1")->transform().localScale.x; }
+    static float courseWidth() { return at("Course/Track/Floor1")->transform().localScale().x; }
     // Refuses a character trial the runner was steered into.
     void refuseTrial() {
         if (on("Canvas/TryPanel")) press("Canvas/TryPanel/Box/NoThanks");

@@ -5,6 +5,7 @@
 #include "engine/geometry/Model.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLibrary.h"
@@ -640,6 +641,154 @@ TEST_F(RenderTest, WhatTheOverlayCoversIsLeftOutWithoutChangingThePicture) {
         } else {
             EXPECT_EQ(pixel(covered, 50, 50), glm::ivec4(0, 255, 0, 255));
             EXPECT_EQ(pixel(covered, 45, 35), glm::ivec4(255, 255, 0, 255));
+        }
+    }
+}
+
+// A floor's depths in the shadow map darken nothing when everything drawn stands on it, or reaches below
+// its top only where the floor hides it or the sunlight on its way there passes beside the floor: it is
+// left out of the map, and the picture is the one drawn with it, against the same shapes drawn as
+// meshes of the game's own, which always cast. A floor that has something below it in the light casts.
+TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
+    const Mesh ownBox(MeshFactory::primitive(Primitive::Box)),
+        ownPlane(MeshFactory::primitive(Primitive::Plane));
+    struct Shape {
+        Primitive primitive;
+        glm::vec3 position, size;
+    };
+    const struct Case {
+        const char* name;
+        glm::vec3 camera;
+        float pitch;
+        std::vector<Shape> shapes; // the first is the floor
+        int leftOut;
+    } cases[] = {
+        {"boxes on a solid floor, one sunk into it",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}},
+          {Primitive::Box, {0, 0.5f, 0}, {1, 1, 1}},
+          {Primitive::Box, {2, 0.3f, 1}, {1, 1.2f, 1}}},
+         1},
+        {"a pedestal through a flat floor seen from above",
+         {0, 6, -7},
+         40,
+         {{Primitive::Plane, {0, 0, 0}, {12, 1, 12}}, {Primitive::Box, {0, 0.25f, 0}, {2, 1, 2}}},
+         1},
+        {"the same floor seen from below",
+         {0, -3, -7},
+         -25,
+         {{Primitive::Plane, {0, 0, 0}, {12, 1, 12}}, {Primitive::Box, {0, 0.25f, 0}, {2, 1, 2}}},
+         0},
+        {"a raised track over lower ground",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, 1, 0}, {2, 2, 12}}, {Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}}},
+         1}, // the ground under it all, not the track
+        {"a post through a solid floor and out below it, seen from above",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {12, 1, 12}}, {Primitive::Box, {2, 0, 2}, {0.4f, 3, 0.4f}}},
+         1},
+        {"a floor with a wall beside it reaching lower, out of each other's light",
+         {0, 6, -7},
+         40,
+         {{Primitive::Box, {0, -0.5f, 0}, {6, 1, 6}}, {Primitive::Box, {4.5f, 0.5f, 0}, {1, 3, 6}}},
+         2},
+    };
+    Renderer::Lights lights;
+    lights.sun.direction = {0.6f, -1, 0.3f};
+    lights.ambient = glm::vec3(0.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](bool own) {
+            begin({0, 0, 0, 1});
+            CameraView camera;
+            camera.position = c.camera;
+            camera.rotation = rotationAbout(c.pitch, {1, 0, 0});
+            renderer->setCamera(camera);
+            renderer->setLights(lights);
+            Material white;
+            for (const Shape& shape : c.shapes) {
+                const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), shape.position), shape.size);
+                if (own)
+                    renderer->drawMesh(shape.primitive == Primitive::Box ? ownBox : ownPlane, m, white);
+                else
+                    renderer->drawPrimitive(shape.primitive, m, white);
+            }
+            renderer->endFrame();
+            return renderer->readPixels();
+        };
+        const std::vector<uint8_t> reference = frame(true);
+        EXPECT_EQ(renderer->stats().castersLeftOut, 0);
+        const std::vector<uint8_t> picture = frame(false);
+        EXPECT_EQ(renderer->stats().castersLeftOut, c.leftOut);
+        int worst = 0;
+        for (size_t i = 0; i < picture.size(); ++i)
+            worst = std::max(worst, std::abs(picture[i] - reference[i]));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// A renderer that keeps its frames draws again only what changed, and its pictures are those of one that
+// draws every frame whole: a box moving (its shadow with it), a box out of view whose shadow moves in
+// view, a label and a panel changing, frames where nothing changed, and the view turning.
+TEST_F(RenderTest, KeptFramesShowWhatWholeFramesShow) {
+    Renderer keeping;
+    keeping.setKeepFrames(true);
+    keeping.setQuality(4);
+    struct Frame {
+        float boxX, overheadX;
+        const char* label;
+        float panelAlpha;
+        float cameraYaw;
+    };
+    const Frame frames[] = {{0, 0, "one", 1, 0},      {0, 0, "one", 1, 0},     {0, 0, "one", 1, 0},
+                            {1, 0, "one", 1, 0},      {1, 0, "two", 1, 0},     {1, 0, "two", 0.5f, 0},
+                            {1, 0, "two", 0.5f, 0},   {1, -2, "two", 0.5f, 0}, {1, -2, "two", 0.5f, 10},
+                            {-1, -2, "two", 0.5f, 10}};
+    auto draw = [&](Renderer& r, const Frame& f) {
+        r.beginFrame({kWidth, kHeight}, {0.4f, 0.6f, 0.9f, 1});
+        CameraView camera;
+        camera.position = {0, 4, -7};
+        camera.rotation = rotationAbout(f.cameraYaw, {0, 1, 0}) * rotationAbout(30, {1, 0, 0});
+        r.setCamera(camera);
+        Renderer::Lights lights;
+        lights.sun.direction = {0.5f, -1, 0.4f};
+        r.setLights(lights);
+        Material ground, box, glass;
+        ground.colour = {0.5f, 0.8f, 0.4f, 1};
+        box.colour = {1, 0.2f, 0.2f, 1};
+        glass.colour = {0.2f, 0.2f, 1, 0.5f};
+        r.drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {8, 1, 8}), ground);
+        r.drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {f.boxX, 0.5f, 0}), box);
+        r.drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {f.overheadX, 9, -1}),
+                        box); // above the view
+        r.drawPrimitive(Primitive::Sphere, glm::translate(glm::mat4(1), {-2, 1, 2}), glass);
+        r.drawRect({10, 10, 50, 20}, {0.1f, 0.1f, 0.1f, f.panelAlpha});
+        TextStyle style;
+        style.size = 14;
+        r.drawText(f.label, {12, 12, 46, 16}, style);
+        r.endFrame();
+        return r.readPixels();
+    };
+    draw(*renderer, frames[0]); // both have made their pictures of the labels and shapes
+    int redrawn = 0;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t> picture = draw(keeping, frames[i]);
+        redrawn = keeping.stats().pixelsRedrawn;
+        const std::vector<uint8_t> whole = draw(*renderer, frames[i]);
+        int worst = 0;
+        for (size_t k = 0; k < picture.size(); ++k)
+            worst = std::max(worst, std::abs(picture[k] - whole[k]));
+        EXPECT_LE(worst, 1);
+        if (i == 2 || i == 6) {
+            EXPECT_EQ(redrawn, 0) << "nothing changed";
+        }
+        if (i == 4) {
+            EXPECT_GT(redrawn, 0);
+            EXPECT_LT(redrawn, kWidth * kHeight / 4) << "only the label's pixels";
         }
     }
 }

@@ -403,7 +403,7 @@ TEST_F(SceneDrawTest, RedBoxInFrontOfTheMainCamera) {
     mr->lit = false;
     mr->texture = "stripes"; // white on the left half, grey on the right
     box->transform().setEulerAngles({0, 0, 0});
-    box->transform().localScale = glm::vec3(4.0f);
+    box->transform().setLocalScale(glm::vec3(4.0f));
     offscreen->render();
     const int before = lit(offscreen->pixel(kWidth / 2 - 4, kHeight / 2));
     mr->textureOffset = {0.5f, 0.0f};

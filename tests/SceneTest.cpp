@@ -348,7 +348,7 @@ TEST_F(PlacedTemplateTest, OverridesChangeOnlyTheCopyTheyArePlacedWith) {
     Object* title = Object::findPath("Panel/Box/Title");
     ASSERT_TRUE(title);
     EXPECT_FALSE(title->activeSelf());
-    EXPECT_EQ(title->transform().localPosition, glm::vec3(1, 2, 3));
+    EXPECT_EQ(title->transform().localPosition(), glm::vec3(1, 2, 3));
     Holder* titleHolder = title->getComponent<Holder>();
     EXPECT_EQ(titleHolder->i, 5);
     EXPECT_FLOAT_EQ(titleHolder->x, 1.5f);

@@ -27,8 +27,8 @@ protected:
     // The runner's parts at its feet position; `controlled` adds the VectorController that drives it.
     Object* runner(glm::vec3 at, bool controlled = true) {
         Object* o = Object::create("Runner");
-        o->layer = kIgnoreRaycast;
-        o->transform().localPosition = at;
+        o->setLayer(kIgnoreRaycast);
+        o->transform().setLocalPosition(at);
         auto* cc = o->addComponent<CharacterController>();
         cc->setCenter({0, 0.9f, 0});
         cc->setRadius(0.35f);

@@ -44,21 +44,21 @@ TEST_F(TweenTest, ATweenIsAtItsShapeMidwayAndExactlyAtItsTargetAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         const auto seconds = [&](double s) { frames(static_cast<int>(std::lround(s * fps)), 1.0 / fps); };
         Object* box = Object::create("Box");
-        box->transform().localPosition = {0, 0, 0};
+        box->transform().setLocalPosition({0, 0, 0});
         int done = 0;
         Tween move =
             Tween::localPosition(*box, {10, 0, 0}, 1.0f).setEase(Ease::Linear).onComplete([&] { ++done; });
         Tween grow = Tween::scale(*box, {3, 3, 3}, 1.0f).setEase(Ease::OutQuad).setDelay(0.5f);
         seconds(0.5);
-        EXPECT_NEAR(box->transform().localPosition.x, 5.0f, 1e-4f);
-        EXPECT_FLOAT_EQ(box->transform().localScale.x, 1.0f); // still in its delay
+        EXPECT_NEAR(box->transform().localPosition().x, 5.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(box->transform().localScale().x, 1.0f); // still in its delay
         seconds(0.5);
-        EXPECT_FLOAT_EQ(box->transform().localPosition.x, 10.0f);
+        EXPECT_FLOAT_EQ(box->transform().localPosition().x, 10.0f);
         EXPECT_EQ(done, 1);
-        EXPECT_FALSE(move.isActive());                                          // gone once complete
-        EXPECT_NEAR(box->transform().localScale.x, 1.0f + 2.0f * 0.75f, 1e-4f); // OutQuad half-way: 0.75
+        EXPECT_FALSE(move.isActive());                                            // gone once complete
+        EXPECT_NEAR(box->transform().localScale().x, 1.0f + 2.0f * 0.75f, 1e-4f); // OutQuad half-way: 0.75
         seconds(0.5);
-        EXPECT_FLOAT_EQ(box->transform().localScale.x, 3.0f);
+        EXPECT_FLOAT_EQ(box->transform().localScale().x, 3.0f);
         EXPECT_FALSE(grow.isActive());
         seconds(0.5);
         EXPECT_EQ(done, 1);
@@ -72,25 +72,25 @@ TEST_F(TweenTest, LoopsRestartsKillsAndTheGameClock) {
     // Back and forth twice ends where it started; incremental loops go on.
     Tween yoyo = Tween::localPosition(*o, {2, 0, 0}, 0.5f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
     runFor(0.75);
-    EXPECT_NEAR(o->transform().localPosition.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(o->transform().localPosition().x, 1.0f, 1e-4f);
     runFor(0.25);
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 0.0f);
     EXPECT_FALSE(yoyo.isActive());
     Tween steps =
         Tween::localPosition(*o, {1, 0, 0}, 0.5f).setEase(Ease::Linear).setLoops(3, LoopType::Incremental);
     runFor(1.5);
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 3.0f);
 
     // A kept tween restarts from its first start value; paused by the time scale, unless unscaled.
-    o->transform().localPosition = {0, 0, 0};
+    o->transform().setLocalPosition({0, 0, 0});
     Tween kept = Tween::localPosition(*o, {4, 0, 0}, 1.0f).setEase(Ease::Linear).setAutoKill(false);
     runFor(1.0);
     EXPECT_TRUE(kept.isComplete());
     kept.restart();
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 0.0f);
     Time::setTimeScale(0.0f);
     runFor(0.5);
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 0.0f);
     Tween real = Tween::localEulerAngles(*o, {0, 90, 0}, 0.5f).setUnscaled();
     runFor(0.5);
     EXPECT_NEAR(o->transform().localEulerAngles().y, 90.0f, 1e-3f);
@@ -98,12 +98,12 @@ TEST_F(TweenTest, LoopsRestartsKillsAndTheGameClock) {
     // Killed: it stays where it is; complete jumps to its end.
     runFor(0.5);
     kept.kill();
-    const float stopped = o->transform().localPosition.x;
+    const float stopped = o->transform().localPosition().x;
     runFor(0.5);
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, stopped);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, stopped);
     Tween jump = Tween::localPosition(*o, {7, 0, 0}, 5.0f);
     jump.complete();
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, 7.0f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 7.0f);
 
     // A tween whose target is destroyed is gone without touching it.
     Object* gone = Object::create("Gone");

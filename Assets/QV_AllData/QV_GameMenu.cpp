@@ -260,7 +260,7 @@ void QV_GameMenu::Exit() {
 
 void QV_GameMenu::PlayBtn() {
     playon = true;
-    if (ShowcaseGroup) ShowcaseGroup->transform().localScale = glm::vec3(0.0f);
+    if (ShowcaseGroup) ShowcaseGroup->transform().setLocalScale(glm::vec3(0.0f));
     engine::setActiveIfPresent(LoadingScreen, true);
     SetSherpPosition2();
     invoke("GoingtoPlayerSelection", Timer);

@@ -59,5 +59,5 @@ void QV_MangeMusic::btnclicksound_Onshot(const engine::AudioClip* clip) {
 }
 
 void QV_MangeMusic::playClick() {
-    if (instance) instance->btnclicksound_Onshot(instance->btnMusic.clip);
+    if (instance) instance->btnclicksound_Onshot(instance->btnMusic.get());
 }

@@ -51,7 +51,7 @@ void Enemy::fixedUpdate() {
 void Enemy::easeModel(const glm::quat& target) {
     if (!playerBody) return;
     engine::Transform& body = playerBody->transform();
-    body.localRotation = engine::maths::slerp(body.rotation(), target, rotationSmoothing);
+    body.setLocalRotation(engine::maths::slerp(body.rotation(), target, rotationSmoothing));
 }
 
 void Enemy::wallRun() {

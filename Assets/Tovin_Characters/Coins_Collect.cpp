@@ -23,7 +23,7 @@ void Coins_Collect::onTriggerEnter(engine::Collider& other) {
     taken_ = true;
     if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
     QV_HiddenData::instance.addCoins(kCoins);
-    transform().localScale = glm::vec3(0.0f);
+    transform().setLocalScale(glm::vec3(0.0f));
     invoke("ss", kGoneAfter);
 }
 

@@ -77,8 +77,8 @@ void GameManager::spawnModel(int index) {
     player->playerAnimator = model->getComponentInChildren<engine::Animator>(true);
     if (player->playerAnimator) player->playerAnimator->speed = kModelAnimatorSpeed;
     player->playerBody = model;
-    model->transform().localScale = glm::vec3(kModelScale);
-    model->transform().localRotation = glm::quat(1, 0, 0, 0);
+    model->transform().setLocalScale(glm::vec3(kModelScale));
+    model->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
     if (auto* look = model->getComponent<ChangeAnimator>()) startSequence(look->EnableTrails());
 }
 

@@ -31,7 +31,7 @@ Object* widget(const char* name, Object* parent, glm::vec2 anchorMin, glm::vec2 
 Object* canvas(const char* name, int order) {
     Object* root = Object::create(name);
     Object::dontDestroyOnLoad(root);
-    root->layer = 5;
+    root->setLayer(5);
     auto* c = root->addComponent<Canvas>();
     c->sortingOrder = order;
     c->showsAds = true;
@@ -72,7 +72,8 @@ void AdPresenter::syncOverlay() {
     if (!overlay_) {
         Object* root = canvas("AdOverlay", kSortingOrder);
         Object* shade = widget("Shade", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        shade->addComponent<Image>()->color = Color(0.05f, 0.06f, 0.1f, 0.96f);
+        // Opaque, as an ad covers the game: nothing beneath it is drawn.
+        shade->addComponent<Image>()->color = Color(0.05f, 0.06f, 0.1f, 1.0f);
         Object* label = widget("Label", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200}, {0, 40});
         auto* text = label->addComponent<Text>();
         text->fontSize = 44;
@@ -124,7 +125,7 @@ void AdPresenter::syncBanners() {
         if (b.position == BannerView::Position::BottomLeft) corner = {0, 0};
         Object* o = widget("Banner", root, corner, corner, corner, size, {0, 0});
         auto* img = o->addComponent<Image>();
-        img->color = Color(0.95f, 0.85f, 0.3f, 0.95f);
+        img->color = Color(0.95f, 0.85f, 0.3f, 1.0f); // opaque: what it covers is not drawn
         img->raycastTarget = false;
         Object* l = widget("Label", o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* t = l->addComponent<Text>();

@@ -51,11 +51,11 @@ glm::vec4 readValue(Object& o, Component* c, const DrivenValue* value, AnimChann
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
-        return glm::vec4(t.localPosition, 0.0f);
+        return glm::vec4(t.localPosition(), 0.0f);
     case AnimChannel::Rotation:
-        return quatVec(t.localRotation);
+        return quatVec(t.localRotation());
     case AnimChannel::Scale:
-        return glm::vec4(t.localScale, 0.0f);
+        return glm::vec4(t.localScale(), 0.0f);
     case AnimChannel::AnchoredPosition:
     case AnimChannel::SizeDelta:
     case AnimChannel::Alpha:
@@ -70,13 +70,13 @@ void writeValue(Object& o, Component* c, const DrivenValue* value, AnimChannel c
     Transform& t = o.transform();
     switch (ch) {
     case AnimChannel::Position:
-        t.localPosition = glm::vec3(v);
+        t.setLocalPosition(glm::vec3(v));
         break;
     case AnimChannel::Rotation:
-        t.localRotation = vecQuat(v);
+        t.setLocalRotation(vecQuat(v));
         break;
     case AnimChannel::Scale:
-        t.localScale = glm::vec3(v);
+        t.setLocalScale(glm::vec3(v));
         break;
     case AnimChannel::AnchoredPosition:
     case AnimChannel::SizeDelta:
@@ -628,7 +628,7 @@ void Animator::writePose() {
                 f.alpha->write(*g, glm::vec4(f.rest * pose_[b].x, 0.0f, 0.0f, 0.0f));
     }
     for (auto& loose : looseBones_)
-        if (Object* bone = loose.bone.get()) bone->transform().localRotation = loose.rotation;
+        if (Object* bone = loose.bone.get()) bone->transform().setLocalRotation(loose.rotation);
 }
 
 // --- Target matching ------------------------------------------------------------------------------------

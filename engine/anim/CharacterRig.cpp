@@ -96,9 +96,9 @@ void CharacterRig::build() {
             if (parent->child(c)->name == part.name) boneObject = parent->child(c);
         if (!boneObject) boneObject = Object::create(part.name, parent);
         Transform& t = boneObject->transform();
-        t.localPosition = part.position;
-        t.localRotation = part.rotation;
-        t.localScale = part.scale;
+        t.setLocalPosition(part.position);
+        t.setLocalRotation(part.rotation);
+        t.setLocalScale(part.scale);
         objectOfPart[i] = boneObject;
         bones_.emplace_back(Ref<Object>(boneObject), static_cast<int>(i));
     }
@@ -120,9 +120,9 @@ void CharacterRig::showPose() {
         if (!o || part >= static_cast<int>(model->parts.size())) continue;
         Model::Part& p = model->parts[static_cast<size_t>(part)];
         const Transform& t = o->transform();
-        p.position = t.localPosition;
-        p.rotation = t.localRotation;
-        p.scale = t.localScale;
+        p.position = t.localPosition();
+        p.rotation = t.localRotation();
+        p.scale = t.localScale();
     }
     if (shirtMaterial)
         for (int part : shirtParts_)

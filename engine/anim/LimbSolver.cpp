@@ -54,8 +54,8 @@ void LimbSolver::solveTwoBone(Transform& upper, Transform& lower, Transform& end
     glm::quat r2(1, 0, 0, 0);
     const glm::vec3 axis1 = glm::cross(ac, at);
     if (glm::length(axis1) > kTiny) r2 = axisAngle(acAt0, glm::inverse(upperWorld) * axis1);
-    upper.localRotation = glm::normalize(upper.localRotation * r2 * r0);
-    lower.localRotation = glm::normalize(lower.localRotation * r1);
+    upper.setLocalRotation(glm::normalize(upper.localRotation() * r2 * r0));
+    lower.setLocalRotation(glm::normalize(lower.localRotation() * r1));
 }
 
 void LimbSolver::lookAt(Transform& bone, const glm::vec3& point, float weight, float maxDegrees) {

@@ -26,6 +26,11 @@ public:
     // Call after each swap: the time to wait until before the next frame (at most `now` when there is
     // nothing to wait for).
     Clock::time_point afterSwap(Clock::time_point now);
+    // For a frame shown without a swap (nothing changed): the time to wait until, a refresh later, as a
+    // swap that waits for the display would have waited.
+    Clock::time_point withoutSwap(Clock::time_point now) { return paced(now, period_); }
+    // While the first swaps are measured, every frame must swap.
+    bool probing() const { return mode_ == Mode::Probing; }
 
     // Seconds between the display's refreshes.
     double period() const { return period_; }

@@ -47,6 +47,8 @@ bool WindowPresentation::makeWindow(bool headless, std::string& error) {
         o.headless = headless;
         window_ = std::make_unique<Window>(o);
         renderer_ = std::make_unique<Renderer>();
+        // In a window most frames of a screen change little: only that is drawn again.
+        renderer_->setKeepFrames(!headless);
         ui_ = std::make_unique<UiRenderer>();
     } catch (const std::runtime_error& e) {
         error = e.what();
@@ -98,6 +100,9 @@ void WindowPresentation::windowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             unfocused_ = true;
             break;
+        case SDL_WINDOWEVENT_EXPOSED: // the window's picture may be lost: the next frame is drawn whole
+            if (renderer_) renderer_->setKeepFrames(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             unfocused_ = false;
             break;
@@ -142,6 +147,12 @@ void WindowPresentation::draw() {
     if (!window_) return;
     render();
     if (keepNext_) keepPicture();
+    if (renderer_->frameUnchanged() && !pacer_.probing()) { // the window shows it already
+        const auto now = FramePacer::Clock::now();
+        const auto until = pacer_.withoutSwap(now);
+        if (until > now) std::this_thread::sleep_until(until);
+        return;
+    }
     window_->swap();
     // A window moved to another display takes up its rate.
     if (++presented_ % 60 == 0) pacer_.setRefreshRate(window_->refreshRate());

@@ -7,11 +7,20 @@ namespace engine {
 class AudioClip;
 class Fields;
 
-// A field naming a clip of the clip library (one the game registered, or added).
+// A field naming a clip of the clip library (one the game registered, or added). The name is checked
+// when the field is read; the clip itself is made when it is first played (get()), so that a scene's
+// sounds cost nothing until they sound.
 struct AudioClipRef {
+    AudioClipRef() = default;
+    explicit AudioClipRef(const AudioClip* clip);
+
     std::string name;
-    const AudioClip* clip = nullptr;
-    explicit operator bool() const { return clip != nullptr; }
+    // The clip, made on the first call; null when no clip is named.
+    const AudioClip* get() const;
+    explicit operator bool() const { return !name.empty(); }
+
+private:
+    mutable const AudioClip* clip_ = nullptr;
 };
 
 void read(Fields& f, const nlohmann::json& j, AudioClipRef& v);

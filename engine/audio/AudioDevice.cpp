@@ -68,13 +68,17 @@ Mix_Chunk* chunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-int start(const AudioClip& clip, bool loop, float volume) {
-    ++au().counts[clip.name()];
+// A clip by its name, made (`clipOf`) only when it is to be heard.
+template <class ClipOf> int start(const std::string& name, ClipOf&& clipOf, bool loop, float volume) {
+    ++au().counts[name];
     if (!au().open) {
         if (!au().warnedSilent) Log::warning("Audio: no device open; sounds are counted but not heard");
         au().warnedSilent = true;
         return 0;
     }
+    const AudioClip* made = clipOf();
+    if (!made) return 0;
+    const AudioClip& clip = *made;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
     int channel = freeChannel();
@@ -152,11 +156,19 @@ std::string AudioDevice::driverName() {
 }
 
 int AudioDevice::play(const AudioClip& clip, bool loop, float volume) {
-    return start(clip, loop, volume);
+    return start(
+        clip.name(), [&] { return &clip; }, loop, volume);
+}
+
+int AudioDevice::play(const AudioClipRef& clip, bool loop, float volume) {
+    if (clip.name.empty()) return 0;
+    return start(
+        clip.name, [&] { return clip.get(); }, loop, volume);
 }
 
 int AudioDevice::playOneShot(const AudioClip& clip, float volume) {
-    return start(clip, false, volume);
+    return start(
+        clip.name(), [&] { return &clip; }, false, volume);
 }
 
 void AudioDevice::stop(int voice) {

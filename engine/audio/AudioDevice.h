@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipRef.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ public:
 
     // Starts the clip on a free channel; returns its voice, or 0 when silent or out of channels.
     static int play(const AudioClip& clip, bool loop, float volume);
+    // The same for a named clip, which is made only when it is to be heard (never while silent).
+    static int play(const AudioClipRef& clip, bool loop, float volume);
     // A fire-and-forget play of the clip once.
     static int playOneShot(const AudioClip& clip, float volume);
     static void stop(int voice);

@@ -18,9 +18,16 @@ void read(Fields& f, const nlohmann::json& j, AudioClipRef& v) {
         return;
     }
     if (!j.is_string()) f.fail("expected the name of a clip, found " + j.dump());
+    v = {};
     v.name = j.get<std::string>();
-    v.clip = ClipLibrary::get(v.name);
-    if (!v.clip) f.fail("there is no clip named \"" + v.name + "\"");
+    if (!ClipLibrary::has(v.name)) f.fail("there is no clip named \"" + v.name + "\"");
+}
+
+AudioClipRef::AudioClipRef(const AudioClip* clip) : name(clip ? clip->name() : std::string()), clip_(clip) {}
+
+const AudioClip* AudioClipRef::get() const {
+    if (!clip_ && !name.empty()) clip_ = ClipLibrary::get(name);
+    return clip_;
 }
 
 void write(nlohmann::json& j, const AudioClipRef& v) {
@@ -54,9 +61,9 @@ void AudioSource::update() {
 
 void AudioSource::play() {
     stop();
-    if (!clip.clip) return;
+    if (!clip) return;
     appliedVolume_ = mute ? 0.0f : volume;
-    voice_ = AudioDevice::play(*clip.clip, loop, appliedVolume_);
+    voice_ = AudioDevice::play(clip, loop, appliedVolume_);
 }
 
 void AudioSource::stop() {
@@ -73,8 +80,7 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
 }
 
 void AudioSource::setClip(const AudioClip* c) {
-    clip.clip = c;
-    clip.name = c ? c->name() : std::string();
+    clip = AudioClipRef(c);
 }
 
 } // namespace engine

@@ -33,6 +33,11 @@ const AudioClip* ClipLibrary::get(std::string_view name) {
     return nullptr;
 }
 
+bool ClipLibrary::has(std::string_view name) {
+    const Library& l = library();
+    return l.clips.find(name) != l.clips.end() || l.makers.find(name) != l.makers.end();
+}
+
 void ClipLibrary::add(AudioClip clip) {
     Library& l = library();
     std::string name = clip.name();

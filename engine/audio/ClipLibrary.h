@@ -16,6 +16,8 @@ public:
 
     // The clip of that name, or nullptr and a warning naming it.
     static const AudioClip* get(std::string_view name);
+    // Whether a clip of that name is made or registered, without making it.
+    static bool has(std::string_view name);
     // Adds a clip under its name, replacing one of the same name.
     static void add(AudioClip clip);
     // Makes the clip of that name with `make` when it is first asked for; a clip of that name already

@@ -24,6 +24,7 @@ Object* Object::create(std::string name, Object* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(obj));
+        raw->transform_.parentChanged();
         raw->setSceneRecursive(parent->scene_);
         if (raw->scene_ && raw->scene_->live() && raw->activeInHierarchy()) World::get().activate(*raw);
     } else {
@@ -33,6 +34,12 @@ Object* Object::create(std::string name, Object* parent) {
         if (scene.live()) World::get().activate(*raw);
     }
     return raw;
+}
+
+void Object::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.touched();
 }
 
 bool Object::activeInHierarchy() const {
@@ -77,6 +84,7 @@ std::unique_ptr<Object> Object::detach() {
         std::unique_ptr<Object> out = std::move(*it);
         sib.erase(it);
         parent_ = nullptr;
+        transform_.parentChanged();
         return out;
     }
     if (scene_) return scene_->removeRoot(this);
@@ -106,6 +114,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        transform_.parentChanged();
         setSceneRecursive(newParent->scene_);
     } else {
         Scene& target = scene_ ? *scene_ : World::get().activeScene();
@@ -116,8 +125,10 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         const glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
+        glm::vec3 local;
         for (int i = 0; i < 3; ++i)
-            transform_.localScale[i] = ps[i] != 0 ? scale[i] / ps[i] : scale[i];
+            local[i] = ps[i] != 0 ? scale[i] / ps[i] : scale[i];
+        transform_.setLocalScale(local);
     }
     const bool isActive = activeInHierarchy() && scene_ && scene_->live();
     if (wasActive && !isActive) World::get().deactivate(*this);

@@ -27,7 +27,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    // 0..31; the physics takes a new layer in at its next step.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -132,6 +134,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
 };

@@ -302,20 +302,25 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
     }
     obj->name = name;
     readKey(spec, "tag", obj->tag, ctx);
-    Layer layer{obj->layer};
+    Layer layer{obj->layer()};
     readKey(spec, "layer", layer, ctx);
-    obj->layer = layer.index;
+    obj->setLayer(layer.index);
     bool active = obj->activeSelf();
     readKey(spec, "active", active, ctx);
     obj->activeSelf_ = active;
-    readKey(spec, "position", obj->transform().localPosition, ctx);
-    readKey(spec, "rotation", obj->transform().localRotation, ctx);
-    readKey(spec, "scale", obj->transform().localScale, ctx);
+    Transform& t = obj->transform();
+    glm::vec3 position = t.localPosition(), scale = t.localScale();
+    glm::quat rotation = t.localRotation();
+    readKey(spec, "position", position, ctx);
+    readKey(spec, "rotation", rotation, ctx);
+    readKey(spec, "scale", scale, ctx);
     const std::string units = SceneLimits::text(SceneLimits::kMaxUnits);
-    if (!within(obj->transform().localPosition, SceneLimits::kMaxUnits))
+    if (!within(position, SceneLimits::kMaxUnits))
         failKey(ctx, "position", "position must lie within " + units + " units of its parent");
-    if (!within(obj->transform().localScale, SceneLimits::kMaxUnits))
+    if (!within(scale, SceneLimits::kMaxUnits))
         failKey(ctx, "scale", "scale must lie between -" + units + " and " + units);
+    t.setLocalPositionAndRotation(position, rotation);
+    t.setLocalScale(scale);
 
     if (auto it = spec.find("components"); it != spec.end()) {
         if (!it->is_array()) ctx.fail("\"components\" must be a list");
@@ -355,6 +360,7 @@ std::unique_ptr<Object> SceneLoader::buildObject(const json& spec, LoadContext& 
                 buildObject((*it)[i], ctx, here, "children[" + std::to_string(i) + "]");
             child->parent_ = obj.get();
             obj->children_.push_back(std::move(child));
+            obj->children_.back()->transform().parentChanged();
         }
     }
     ctx.objectPath = savedPath;

@@ -87,6 +87,7 @@ Object* Template::place(Object* parent, const glm::vec3* position, const glm::qu
     if (parent && !parent->destroyPending()) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(tree));
+        raw->transform_.parentChanged();
         raw->setSceneRecursive(parent->scene_);
     } else {
         Scene& scene = World::get().activeScene();

@@ -2,7 +2,9 @@
 
 #include "engine/core/Maths.h"
 #include "engine/core/Object.h"
+#include "engine/core/TransformChangeList.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -12,60 +14,87 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
 }
 
-namespace {
-uint64_t nextCacheVersion = 0;
+Transform::~Transform() {
+    for (Watch& w : watches_)
+        if (w.listed) w.list->remove(*this);
 }
 
-const Transform::WorldCache& Transform::world() const {
-    const Transform* p = parent();
-    const WorldCache* up = p ? &p->world() : nullptr;
-    WorldCache& c = cache_;
-    if (c.version != 0 && c.parent == p && (!up || c.parentVersion == up->version) &&
-        c.localPosition == localPosition && c.localRotation == localRotation && c.localScale == localScale)
-        return c;
-    c.localPosition = localPosition;
-    c.localRotation = localRotation;
-    c.localScale = localScale;
-    c.parent = p;
-    c.parentVersion = up ? up->version : 0;
-    c.matrix = up ? up->matrix * localMatrix() : localMatrix();
-    c.rotation = up ? glm::normalize(up->rotation * localRotation) : localRotation;
-    c.scale = up ? up->scale * localScale : localScale;
-    c.version = ++nextCacheVersion;
-    return c;
+void Transform::recompute() const {
+    if (const Transform* p = parent()) {
+        const World& up = p->world();
+        world_.matrix = up.matrix * localMatrix();
+        world_.position = glm::vec3(up.matrix * glm::vec4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = localMatrix();
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    stale_ = false;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    return world().matrix;
+// A stale transform has only stale ones below it (reading one reads its ancestors first), and a stale
+// watched one is on its watchers' lists already: the walk stops there.
+void Transform::changed() {
+    if (stale_) return;
+    stale_ = true;
+    touched();
+    for (size_t i = 0, n = owner_.childCount(); i < n; ++i)
+        owner_.child(i)->transform().changed();
+}
+
+void Transform::touched() {
+    for (Watch& w : watches_)
+        if (!w.listed) {
+            w.listed = true;
+            w.list->add(*this);
+        }
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) changed();
+}
+
+void Transform::setLocalRotation(const glm::quat& r) {
+    const bool same = r == localRotation_;
+    localRotation_ = r;
+    if (!same) changed();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    const bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) changed();
+}
+
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    const bool same = p == localPosition_ && r == localRotation_;
+    localPosition_ = p;
+    localRotation_ = r;
+    if (!same) changed();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? glm::vec3(p->world().matrix * glm::vec4(localPosition, 1.0f)) : localPosition;
-}
-
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
-}
-
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->world().rotation * localRotation) : localRotation;
+    setLocalPosition(p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parent();
-    localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    setLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -75,15 +104,10 @@ void Transform::setEulerAngles(const glm::vec3& d) {
     setRotation(maths::euler(d));
 }
 glm::vec3 Transform::localEulerAngles() const {
-    return maths::eulerAngles(localRotation);
+    return maths::eulerAngles(localRotation_);
 }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
-    localRotation = maths::euler(d);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->world().scale * localScale : localScale;
+    setLocalRotation(maths::euler(d));
 }
 
 glm::vec3 Transform::forward() const {
@@ -121,7 +145,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool inWorldSpace) {
     if (inWorldSpace)
         setRotation(r * rotation());
     else
-        localRotation = glm::normalize(localRotation * r);
+        setLocalRotation(glm::normalize(localRotation_ * r));
 }
 
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
@@ -165,6 +189,51 @@ bool Transform::isChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())
         if (t == &other) return true;
     return false;
+}
+
+} // namespace engine
+
+namespace engine {
+
+TransformChangeList::~TransformChangeList() {
+    for (Transform* t : changed_)
+        for (Transform::Watch& w : t->watches_)
+            if (w.list == this) w.listed = false;
+}
+
+void TransformChangeList::watch(Transform& t) {
+    for (Transform::Watch& w : t.watches_)
+        if (w.list == this) {
+            ++w.count;
+            return;
+        }
+    t.watches_.push_back({this, 1, false});
+    t.world(); // read now: from here on, every change is heard
+}
+
+void TransformChangeList::unwatch(Transform& t) {
+    auto& watches = t.watches_;
+    for (auto it = watches.begin(); it != watches.end(); ++it) {
+        if (it->list != this) continue;
+        if (--it->count > 0) return;
+        if (it->listed) remove(t);
+        watches.erase(it);
+        return;
+    }
+}
+
+void TransformChangeList::remove(Transform& t) {
+    changed_.erase(std::remove(changed_.begin(), changed_.end(), &t), changed_.end());
+}
+
+void TransformChangeList::take(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changed_);
+    for (Transform* t : out) {
+        for (Transform::Watch& w : t->watches_)
+            if (w.list == this) w.listed = false;
+        t->world(); // read, so that the next change is heard again
+    }
 }
 
 } // namespace engine

@@ -58,7 +58,7 @@ void Breakable::demolish(const glm::vec3& from) {
                 Object* o = Object::create("Piece", set);
                 o->transform().setPosition(at);
                 o->transform().setRotation(rotation);
-                o->transform().localScale = piece * 0.92f; // small gaps show the cracks
+                o->transform().setLocalScale(piece * 0.92f); // small gaps show the cracks
                 auto* r = o->addComponent<MeshRenderer>();
                 r->shape = MeshShape::Box;
                 if (look) {

@@ -18,7 +18,7 @@ void ShatterFragments::update() {
         Transform& tr = o->transform();
         tr.setPosition(p.start + p.velocity * t + glm::vec3(0, -0.5f * gravity * t * t, 0));
         tr.setRotation(glm::normalize(maths::angleAxis(p.spinSpeed * t, p.spinAxis) * p.rotation));
-        tr.localScale = p.scale * shrink;
+        tr.setLocalScale(p.scale * shrink);
     }
     if (age_ >= lifetime) Object::destroy(&object());
 }

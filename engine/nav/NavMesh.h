@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// The current engine's navigation mesh, built from the static solid colliders of the loaded scenes when
-// a scene loads (and on the first query after a scene built in code).
+// The current engine's navigation mesh, built from the static solid colliders of the loaded scenes by
+// the first path query after a scene loaded (or after the engine started, for a scene built in code).
 class NavMesh {
 public:
     static constexpr int AllAreas = -1;

@@ -56,12 +56,13 @@ Navigation& Navigation::get() {
 }
 
 void Navigation::sceneLoaded(const std::string&) {
+    // Built by the first path query: most scenes never ask for one.
     stale_ = true;
-    build();
 }
 
 bool Navigation::build() {
     stale_ = false;
+    ++builds_;
     query_.reset();
     mesh_.reset();
 

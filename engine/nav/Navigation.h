@@ -12,7 +12,8 @@ class dtNavMeshQuery;
 namespace engine {
 
 // The navigation mesh of an engine's loaded scenes, on Recast (building) and Detour (queries). Built
-// from the static solid colliders when a scene loads; paths are corner lists.
+// from the static solid colliders by the first path query after a scene loaded, so a scene that asks
+// for no path builds nothing; paths are corner lists.
 class Navigation {
 public:
     Navigation();
@@ -24,10 +25,12 @@ public:
 
     // Builds from the static colliders now; false (and no mesh) when nothing walkable was found.
     bool build();
-    // The scene manager's notice: the next query uses a mesh of the new scene, built now.
+    // The scene manager's notice: the next query builds a mesh of the scenes as they are then.
     void sceneLoaded(const std::string& name);
     bool calculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path);
     bool hasMesh() const { return static_cast<bool>(mesh_); }
+    // How many times a mesh was built, for tests and benchmarks.
+    int builds() const { return builds_; }
 
     NavMeshBuildSettings settings;
 
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     bool stale_ = true;
+    int builds_ = 0;
 };
 
 } // namespace engine

@@ -42,7 +42,7 @@ bool blocks(const CharacterController& self, const btCollisionObject* selfObject
     const Object* owner = p->collider ? &p->collider->object() : p->body ? &p->body->object() : nullptr;
     if (owner == &self.object()) return false;
     PhysicsWorld& world = PhysicsWorld::get();
-    if (!world.layersCollide(self.object().layer, p->layer)) return false;
+    if (!world.layersCollide(self.object().layer(), p->layer)) return false;
     if (p->collider) return !world.ignoresCollision(self, *p->collider);
     for (const Collider* c : p->body->colliders())
         if (world.ignoresCollision(self, *c)) return false;
@@ -337,8 +337,8 @@ void CharacterController::placeAt(const glm::vec3& centre) {
     t.setPosition(centre - centreOffset());
     own_->setWorldTransform(bullet::pose(centre, glm::quat(1, 0, 0, 0)));
     PhysicsWorld::get().bullet().updateSingleAabb(own_.get());
-    proxy_.position = object().parent() ? t.position() : t.localPosition;
-    proxy_.rotation = object().parent() ? t.rotation() : t.localRotation;
+    proxy_.position = t.position();
+    proxy_.rotation = t.rotation();
 }
 
 } // namespace engine

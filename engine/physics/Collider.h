@@ -65,6 +65,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class CollisionFilter;
+    friend class ContactReport;
+    friend class PhysicsOutlines;
     friend class Rigidbody;
     friend class CharacterController;
 

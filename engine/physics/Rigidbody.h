@@ -105,6 +105,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class CollisionFilter;
+    friend class ContactReport;
+    friend class PhysicsOutlines;
     friend class Collider;
 
     void applyMass();

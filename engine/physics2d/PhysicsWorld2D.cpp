@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BodyTree.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Systems.h"
@@ -32,16 +33,16 @@ Collider2D* colliderOf(b2Fixture* f) {
 // The object's pose in the plane: position, turn about Z (radians) and scale.
 void readPose(const Object& o, glm::vec2& p, float& angle, glm::vec2& scale) {
     const Transform& t = o.transform();
-    const glm::vec3 pos = o.parent() ? t.position() : t.localPosition;
-    const glm::quat q = o.parent() ? t.rotation() : t.localRotation;
-    const glm::vec3 s = o.parent() ? t.lossyScale() : t.localScale;
+    const glm::vec3 pos = t.position();
+    const glm::quat q = t.rotation();
+    const glm::vec3 s = t.lossyScale();
     p = {pos.x, pos.y};
     angle = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
     scale = {s.x, s.y};
 }
 
 bool layersCollide(const Collider2D& a, const Collider2D& b) {
-    return Systems::get<LayerTable>().collides(a.object().layer, b.object().layer);
+    return Systems::get<LayerTable>().collides(a.object().layer(), b.object().layer());
 }
 
 // The manifold of two shapes that Box2D's contacts do not cover (no dynamic body among them).
@@ -124,17 +125,10 @@ public:
     }
 };
 
-struct PhysicsWorld2D::Pair {
-    uint64_t a = 0, b = 0;
-    uint64_t enableA = 0, enableB = 0;
-    bool trigger = false;
-    Ref<Collider2D> ca, cb;
+// What a pair carries of its contact.
+struct PhysicsWorld2D::Touch {
     b2WorldManifold manifold{}; // normal from ca toward cb
     int points = 0;
-
-    auto key() const { return std::tie(a, b, trigger, enableA, enableB); }
-    bool operator<(const Pair& o) const { return key() < o.key(); }
-    bool operator==(const Pair& o) const { return key() == o.key(); }
 };
 
 PhysicsWorld2D& PhysicsWorld2D::get() {
@@ -147,7 +141,10 @@ PhysicsWorld2D::PhysicsWorld2D() {
     world_->SetContactFilter(filter_.get());
 }
 
-PhysicsWorld2D::~PhysicsWorld2D() = default;
+PhysicsWorld2D::~PhysicsWorld2D() {
+    for (Collider2D* c : statics_)
+        moved_.unwatch(c->object().transform());
+}
 
 glm::vec2 PhysicsWorld2D::gravity() const {
     return toGlm(world_->GetGravity());
@@ -158,15 +155,6 @@ void PhysicsWorld2D::setGravity(const glm::vec2& gravity) {
 }
 
 // --- registration ----------------------------------------------------------------------------------
-
-namespace {
-Rigidbody2D* nearestBody(Object& o) {
-    for (Object* cur = &o; cur; cur = cur->parent())
-        for (auto& comp : cur->components())
-            if (auto* b = dynamic_cast<Rigidbody2D*>(comp.get()); b && b->isActiveAndEnabled()) return b;
-    return nullptr;
-}
-} // namespace
 
 void PhysicsWorld2D::createFixtures(Collider2D& c, b2Body& body) {
     Collider2D::Placement place;
@@ -226,7 +214,7 @@ void PhysicsWorld2D::createFixtures(Collider2D& c, b2Body& body) {
 void PhysicsWorld2D::addCollider(Collider2D& c) {
     if (c.registered_) return;
     c.registered_ = true;
-    Rigidbody2D* body = nearestBody(c.object());
+    Rigidbody2D* body = body_tree::nearestBody<Rigidbody2D>(c.object());
     c.body_ = body;
     if (body) {
         body->colliders_.push_back(&c);
@@ -242,12 +230,14 @@ void PhysicsWorld2D::addCollider(Collider2D& c) {
     c.ownBody_ = world_->CreateBody(&def);
     createFixtures(c, *c.ownBody_);
     statics_.push_back(&c);
+    moved_.watch(c.object().transform());
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& c) {
     if (!c.registered_) return;
     c.registered_ = false;
     if (c.ownBody_) {
+        moved_.unwatch(c.object().transform());
         world_->DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
         statics_.erase(std::remove(statics_.begin(), statics_.end(), &c), statics_.end());
@@ -281,23 +271,11 @@ void PhysicsWorld2D::addBody(Rigidbody2D& b) {
     def.angularVelocity = glm::radians(b.angularVelocity_);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body_ = world_->CreateBody(&def);
-    b.slot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(&b);
+    body_tree::addToSlots(bodies_, b, b.slot_);
     b.applySettings();
     // The colliders below that are nearer to this body than to any other come over to it.
-    std::vector<Collider2D*> found;
-    std::vector<Object*> stack{&b.object()};
-    while (!stack.empty()) {
-        Object* cur = stack.back();
-        stack.pop_back();
-        for (auto& comp : cur->components())
-            if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_) found.push_back(c);
-        for (size_t i = cur->childCount(); i-- > 0;) {
-            Object* ch = cur->child(i);
-            if (ch->activeInHierarchy() && !ch->getComponent<Rigidbody2D>()) stack.push_back(ch);
-        }
-    }
-    for (Collider2D* c : found)
+    for (Collider2D* c : body_tree::collidersUnder<Collider2D, Rigidbody2D>(
+             b.object(), [](const Collider2D& c) { return c.registered_; }))
         refreshCollider(*c);
 }
 
@@ -314,11 +292,7 @@ void PhysicsWorld2D::removeBody(Rigidbody2D& b) {
     b.colliders_.clear();
     world_->DestroyBody(b.body_);
     b.body_ = nullptr;
-    const size_t slot = static_cast<size_t>(b.slot_);
-    bodies_[slot] = bodies_.back();
-    bodies_[slot]->slot_ = static_cast<int>(slot);
-    bodies_.pop_back();
-    b.slot_ = -1;
+    body_tree::removeFromSlots(bodies_, b.slot_, [](Rigidbody2D& x) -> int& { return x.slot_; });
     b.movePosition_.reset();
     b.moveRotation_.reset();
     for (Collider2D* c : moving)
@@ -367,16 +341,24 @@ void PhysicsWorld2D::resetMass(Rigidbody2D& b) {
 
 void PhysicsWorld2D::sync() {
     std::vector<Collider2D*> rescaled;
-    for (Collider2D* c : statics_) {
-        glm::vec2 p, s;
-        float angle;
-        readPose(c->object(), p, angle, s);
-        if (s != c->scale_) rescaled.push_back(c);
-        if (p == c->position_ && angle == c->angle_) continue;
-        c->position_ = p;
-        c->angle_ = angle;
-        c->ownBody_->SetTransform(toB2(p), angle);
-    }
+    // Static colliders are looked at only when their transforms (or an ancestor's) changed.
+    body_tree::forEachMoved<Collider2D>(
+        moved_, movedNow_, [](const Collider2D& c) { return c.registered_ && c.ownBody_; },
+        [&](Collider2D& c) {
+            glm::vec2 p, s;
+            float angle;
+            readPose(c.object(), p, angle, s);
+            if (s != c.scale_) {
+                wakeAround(*c.ownBody_);
+                rescaled.push_back(&c);
+            }
+            if (p == c.position_ && angle == c.angle_) return;
+            c.position_ = p;
+            c.angle_ = angle;
+            wakeAround(*c.ownBody_); // what rested on it
+            c.ownBody_->SetTransform(toB2(p), angle);
+            wakeAround(*c.ownBody_); // what it moved onto
+        });
     for (Rigidbody2D* b : bodies_) {
         glm::vec2 p, s;
         float angle;
@@ -402,6 +384,23 @@ void PhysicsWorld2D::sync() {
         refreshCollider(*c);
 }
 
+void PhysicsWorld2D::wakeAround(b2Body& body) {
+    // Bodies at rest are not simulated, nor are their contacts with static ones: those near a static
+    // collider that code moves take part again.
+    struct Wake : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } wake;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), child);
+            world_->QueryAABB(&wake, box);
+        }
+}
+
 void PhysicsWorld2D::writeBack() {
     for (Rigidbody2D* b : bodies_) {
         const bool target = b->movePosition_ || b->moveRotation_;
@@ -413,11 +412,10 @@ void PhysicsWorld2D::writeBack() {
         if (p == b->position_ && angle == b->angle_) continue;
         Object& o = b->object();
         Transform& t = o.transform();
-        const glm::vec3 old = o.parent() ? t.position() : t.localPosition;
+        const glm::vec3 old = t.position();
         const glm::quat turn = glm::angleAxis(angle, glm::vec3(0, 0, 1));
         if (!o.parent()) {
-            t.localPosition = {p.x, p.y, old.z};
-            t.localRotation = turn;
+            t.setLocalPositionAndRotation({p.x, p.y, old.z}, turn);
         } else {
             t.setPosition({p.x, p.y, old.z});
             t.setRotation(turn);
@@ -428,7 +426,7 @@ void PhysicsWorld2D::writeBack() {
 }
 
 void PhysicsWorld2D::step(float dt) {
-    if (statics_.empty() && bodies_.empty() && touching_.empty()) return;
+    if (statics_.empty() && bodies_.empty() && pairs_.empty()) return;
     sync();
     world_->Step(dt, 8, 3);
     writeBack();
@@ -439,20 +437,11 @@ void PhysicsWorld2D::gatherContacts() {
     std::vector<Pair> now;
     auto add = [&now](Collider2D* c0, Collider2D* c1, const b2WorldManifold& wm, int points) {
         if (!c0 || !c1 || c0 == c1) return;
-        Pair p;
-        p.trigger = c0->isTrigger_ || c1->isTrigger_;
-        const bool swap = c1->handleSerial() < c0->handleSerial();
-        Collider2D* a = swap ? c1 : c0;
-        Collider2D* b = swap ? c0 : c1;
-        p.a = a->handleSerial();
-        p.b = b->handleSerial();
-        p.enableA = a->enableId_;
-        p.enableB = b->enableId_;
-        p.ca.reset(a);
-        p.cb.reset(b);
-        p.manifold = wm;
-        if (swap) p.manifold.normal = -p.manifold.normal;
-        p.points = points;
+        Pair p = Pairs::make(*c0, *c1, c0->isTrigger_ || c1->isTrigger_,
+                             [](const Collider2D& c) { return c.enableId_; });
+        p.extra.manifold = wm;
+        if (p.swapped) p.extra.manifold.normal = -p.extra.manifold.normal;
+        p.extra.points = points;
         now.push_back(std::move(p));
     };
     // Pairs with a dynamic body: Box2D's own contacts.
@@ -505,35 +494,18 @@ void PhysicsWorld2D::gatherContacts() {
             }
         }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-
     // New pairs this step are entries.
     std::vector<Pair> entered;
-    std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(),
-                        std::back_inserter(entered));
-    touching_ = std::move(now);
+    pairs_.update(
+        now, [&](const Pair& p) { entered.push_back(p); }, [](const Pair&) {}, [](const Pair&) {});
 
     auto send = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other, const Collision2D* collision) {
-        Collider2D* s = self.get();
-        if (!s || !other) return;
-        Ref<Object> targets[2] = {Ref<Object>(&s->object()), {}};
-        if (Rigidbody2D* b = s->attachedRigidbody(); b && &b->object() != &s->object())
-            targets[1].reset(&b->object());
-        for (const Ref<Object>& target : targets)
-            for (size_t i = 0;; ++i) {
-                Object* o = target.get();
-                Collider2D* oc = other.get();
-                if (!o || !oc || i >= o->components().size()) break;
-                Component* c = o->components()[i].get();
-                if (!(c->entryMask() & Behaviour::kContacts) || !c->isActiveAndEnabled()) continue;
-                auto* beh = dynamic_cast<Behaviour*>(c);
-                if (!beh) continue;
-                if (collision)
-                    beh->onCollisionEnter2D(*collision);
-                else
-                    beh->onTriggerEnter2D(*oc);
-            }
+        tellContactListeners(self, other, [collision](Behaviour& b, Collider2D& o) {
+            if (collision)
+                b.onCollisionEnter2D(*collision);
+            else
+                b.onTriggerEnter2D(o);
+        });
     };
     auto collisionFor = [](const Pair& p, bool forA) {
         Collision2D c;
@@ -546,9 +518,10 @@ void PhysicsWorld2D::gatherContacts() {
         };
         c.relativeVelocity = velocity(c.collider.get()) - velocity(c.otherCollider.get());
         // The manifold's normal points from a toward b; each side gets it pointing at itself.
-        const glm::vec2 n = toGlm(p.manifold.normal) * (forA ? -1.0f : 1.0f);
-        for (int i = 0; i < p.points && i < b2_maxManifoldPoints; ++i)
-            c.contacts.push_back({toGlm(p.manifold.points[i]), n, p.manifold.separations[i]});
+        const b2WorldManifold& m = p.extra.manifold;
+        const glm::vec2 n = toGlm(m.normal) * (forA ? -1.0f : 1.0f);
+        for (int i = 0; i < p.extra.points && i < b2_maxManifoldPoints; ++i)
+            c.contacts.push_back({toGlm(m.points[i]), n, m.separations[i]});
         return c;
     };
     for (const Pair& p : entered) {

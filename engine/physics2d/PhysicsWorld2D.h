@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/core/ContactPairs.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TransformChangeList.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -45,18 +47,23 @@ public:
     void resetMass(Rigidbody2D& b);
 
 private:
-    struct Pair;
+    struct Touch;
+    using Pairs = ContactPairs<Collider2D, Touch>;
+    using Pair = Pairs::Pair;
     class Filter;
     void createFixtures(Collider2D& c, b2Body& body);
     void sync();
     void writeBack();
+    void wakeAround(b2Body& body);
     void gatherContacts();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
     std::vector<Collider2D*> statics_;
+    TransformChangeList moved_; // the statics' transforms, those that changed since the last step
+    std::vector<Transform*> movedNow_;
     std::vector<Rigidbody2D*> bodies_;
-    std::vector<Pair> touching_;
+    Pairs pairs_; // of the last step
 };
 
 } // namespace engine

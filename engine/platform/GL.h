@@ -10,8 +10,10 @@
     X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
@@ -26,6 +28,7 @@
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
@@ -40,11 +43,13 @@
     X(PFNGLENABLEPROC, Enable)                                                                               \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
     X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                               \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                           \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
     X(PFNGLGETERRORPROC, GetError)                                                                           \
@@ -58,6 +63,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
     X(PFNGLSCISSORPROC, Scissor)                                                                             \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/platform/GL.h"
+#include "engine/render/FrameDamage.h"
 
 #include <cstddef>
 #include <utility>
@@ -27,6 +28,7 @@ Mesh::Mesh(const Data& data) {
 
 Mesh::~Mesh() {
     if (vao_) {
+        FrameDamage::resourcesChanged();
         gl::DeleteVertexArrays(1, &vao_);
         gl::DeleteBuffers(2, buffers_);
     }
@@ -40,6 +42,7 @@ Mesh::Mesh(Mesh&& other) noexcept
 }
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    FrameDamage::resourcesChanged();
     std::swap(vao_, other.vao_);
     std::swap(buffers_, other.buffers_);
     std::swap(indexCount_, other.indexCount_);
@@ -49,6 +52,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 }
 
 void Mesh::update(const Data& data) {
+    FrameDamage::resourcesChanged();
     indexCount_ = static_cast<int>(data.indices.size());
     boundsMin_ = boundsMax_ = data.vertices.empty() ? glm::vec3(0.0f) : data.vertices[0].position;
     for (const Vertex& v : data.vertices) {

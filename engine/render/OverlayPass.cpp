@@ -2,6 +2,7 @@
 
 #include "engine/platform/GL.h"
 #include "engine/render/BlendedPass.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -265,7 +266,31 @@ void OverlayPass::emitVisible(const Item& item) {
         addRectVertices(p, colour, drawn_);
 }
 
-void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats) {
+void OverlayPass::describe(FrameDamage& damage) const {
+    for (const Item& item : items_) {
+        FrameDamage::Print print;
+        print.add(vertices_.data() + item.first, item.count * sizeof(BatchVertex))
+            .add(item.texture)
+            .add(item.plainRect)
+            .add(item.blend)
+            .add(item.scissor.has_value());
+        if (item.scissor) print.add(*item.scissor);
+        // The bounds, from the bottom-left corner, within the clip.
+        const Rect& b = item.bounds;
+        FrameDamage::Rect r{
+            static_cast<int>(std::floor(b.x)) - 1, frame_.y - static_cast<int>(std::ceil(b.y + b.height)) - 1,
+            static_cast<int>(std::ceil(b.x + b.width)) + 1, frame_.y - static_cast<int>(std::floor(b.y)) + 1};
+        if (item.scissor) {
+            const glm::ivec4& c = *item.scissor;
+            r = {std::max(r.x, c.x), std::max(r.y, c.y), std::min(r.z, c.x + c.z), std::min(r.w, c.y + c.w)};
+        }
+        r = {std::max(r.x, 0), std::max(r.y, 0), std::min(r.z, frame_.x), std::min(r.w, frame_.y)};
+        damage.addOrdered(print, FrameDamage::empty(r) ? FrameDamage::kNone : r);
+    }
+}
+
+void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats,
+                       const std::optional<glm::ivec4>& frameClip) {
     if (items_.empty()) return;
     // The visible vertices, and the draws of neighbours that share texture, colouring and clip.
     struct Draw {
@@ -294,9 +319,18 @@ void OverlayPass::draw(VertexBatch& batch, Renderer::Stats& stats) {
     batch.begin(pixelMatrix());
     batch.upload(drawn_);
     for (const Draw& d : draws) {
-        if (d.scissor) {
+        std::optional<glm::ivec4> clip = d.scissor; // x, y, width, height
+        if (frameClip) {
+            const glm::ivec4& f = *frameClip; // x0, y0, x1, y1
+            const glm::ivec4 c =
+                clip ? glm::ivec4(clip->x, clip->y, clip->x + clip->z, clip->y + clip->w) : f;
+            const glm::ivec4 both(std::max(c.x, f.x), std::max(c.y, f.y), std::min(c.z, f.z),
+                                  std::min(c.w, f.w));
+            clip = glm::ivec4(both.x, both.y, std::max(0, both.z - both.x), std::max(0, both.w - both.y));
+        }
+        if (clip) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(d.scissor->x, d.scissor->y, d.scissor->z, d.scissor->w);
+            gl::Scissor(clip->x, clip->y, clip->z, clip->w);
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Texture;
+class FrameDamage;
 
 // The 2D overlay drawn over the 3D world (the user interface, shown ads): shapes in pixels from the
 // top-left corner, y down, drawn in call order and blended, within the clip rectangles in force.
@@ -53,8 +54,11 @@ public:
     // Fills the depth buffer at the near plane where occluders lie (before the 3D passes; colours
     // untouched).
     void drawOccluders(VertexBatch& batch, Renderer::Stats& stats);
-    // Draws the overlay over the frame, then forgets it.
-    void draw(VertexBatch& batch, Renderer::Stats& stats);
+    // Draws the overlay over the frame (within `frameClip`, pixels from the bottom-left corner, when
+    // given), then forgets it.
+    void draw(VertexBatch& batch, Renderer::Stats& stats, const std::optional<glm::ivec4>& frameClip = {});
+    // What each shape shows and where, for telling what changed since the last frame.
+    void describe(FrameDamage& damage) const;
 
 private:
     struct Item {

@@ -218,7 +218,7 @@ glm::mat4 ParticleSystem::simulationToWorld() const {
         return t.localToWorldMatrix();
     case ParticleScaling::Local:
         return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-               glm::scale(glm::mat4(1.0f), t.localScale);
+               glm::scale(glm::mat4(1.0f), t.localScale());
     case ParticleScaling::Shape:
         break;
     }

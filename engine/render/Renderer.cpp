@@ -4,6 +4,8 @@
 #include "engine/geometry/MeshFactory.h"
 #include "engine/platform/GL.h"
 #include "engine/render/BlendedPass.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/LitShaders.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/OpaquePass.h"
@@ -11,6 +13,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneLights.h"
 #include "engine/render/SceneQueue.h"
+#include "engine/render/ShadowCasters.h"
 #include "engine/render/ShadowPass.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureLibrary.h"
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace engine {
 
@@ -67,9 +71,28 @@ struct Renderer::Impl {
 
     // Reused from pass to pass.
     std::vector<BatchVertex> vertices;
-    std::vector<const SceneQueue::MeshDraw*> visible, casters;
+    std::vector<const SceneQueue::MeshDraw*> visible, casters, receivers;
+    ShadowCasters casterChoice;
+    std::vector<const Mesh*> convex;
     std::vector<glm::vec4> casterBounds;
     std::vector<MeshBatcher::Group> casterGroups, opaqueGroups, blendedGroups;
+    std::vector<SceneQueue::BlendItem> ordered;
+    std::vector<glm::vec3> points;
+    // The 3D passes of the frame, as prepared.
+    glm::mat4 viewProjection{1.0f}, light{1.0f};
+    MeshBatcher::Planes planes{};
+    bool withShadows = false;
+
+    // Kept frames: only what changed is drawn again.
+    bool keepFrames = false;
+    FrameDamage damage;
+    KeptFrame kept;
+    bool keptStale = true;     // the kept frame does not hold the last frame's picture
+    bool unchanged = false;    // the last frame showed what the one before did, and was not drawn
+    bool flushedEarly = false; // a camera's draws were drawn before the frame's end (several cameras)
+    int wholeFrames = 0;       // frames in a row that changed almost all over
+    unsigned target = 0;       // the framebuffer the frame is drawn into
+    std::optional<glm::ivec4> frameClip; // x0, y0, x1, y1 of what is drawn again
 
     Impl() {
         // The plainest mesh program now, so that a driver that cannot build it fails here.
@@ -90,7 +113,7 @@ struct Renderer::Impl {
     void ensureCleared() {
         if (!clearPending) return;
         clearPending = false;
-        gl::Disable(GL_SCISSOR_TEST);
+        applyFrameClip();
         gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl::DepthMask(GL_TRUE);
         gl::ClearColor(clearColour.r, clearColour.g, clearColour.b, clearColour.a);
@@ -98,41 +121,36 @@ struct Renderer::Impl {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    // The part of the frame drawn again this frame (all of it unless a kept frame is drawn over).
+    void applyFrameClip() const {
+        if (!frameClip) {
+            gl::Disable(GL_SCISSOR_TEST);
+            return;
+        }
+        const glm::ivec4& c = *frameClip;
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(c.x, c.y, c.z - c.x, c.w - c.y);
+    }
+
     void queueVertices(const Texture* texture, Blend blend, int order, float depth) {
         queue.addVertices(vertices, VertexBatch::textureOf(texture), VertexBatch::flatColoured(vertices),
                           blend, order, depth);
     }
 
-    // Draws the camera's queued 3D things. At the end of the frame the overlay is known: what it covers
+    // The camera's queued 3D things, culled, grouped and their shadow casters chosen, ready to draw;
+    // false when there is nothing to draw. At the end of the frame the overlay is known: what it covers
     // opaquely is left out.
-    void flush3D(bool atFrameEnd) {
-        if (queue.empty()) return;
+    bool prepare3D(bool atFrameEnd) {
+        if (queue.empty()) return false;
         if (atFrameEnd && overlay.coversFrame()) {
             stats.meshesCulled += static_cast<int>(queue.opaque.size() + queue.blendedMeshes.size());
             queue.clear();
-            return;
+            return false;
         }
-        const glm::mat4 viewProjection = camera.viewProjection();
-        const MeshBatcher::Planes planes = MeshBatcher::frustumPlanes(viewProjection);
+        viewProjection = camera.viewProjection();
+        planes = MeshBatcher::frustumPlanes(viewProjection);
         lights.choose(camera.position);
         batcher.begin();
-
-        const bool withShadows =
-            shadows() && lights.sunCastsShadows() && !queue.opaque.empty() && shadow.prepare(quality);
-        glm::mat4 light(1.0f);
-        casterGroups.clear();
-        if (withShadows) {
-            light = shadow.lightMatrix(camera, lights.lights().sun.direction);
-            const MeshBatcher::Planes lightPlanes = MeshBatcher::frustumPlanes(light);
-            casters.clear();
-            casterBounds.clear();
-            for (const SceneQueue::MeshDraw& d : queue.opaque)
-                if (d.castsShadows && MeshBatcher::sphereVisible(lightPlanes, d.centre, d.radius)) {
-                    casters.push_back(&d);
-                    casterBounds.emplace_back(d.centre, d.radius);
-                }
-            batcher.group(casters, true, casterGroups);
-        }
 
         visible.clear();
         for (SceneQueue::MeshDraw& d : queue.opaque) {
@@ -143,6 +161,30 @@ struct Renderer::Impl {
             d.lights = lights.reaching(d.centre, d.radius);
             visible.push_back(&d);
         }
+
+        withShadows =
+            shadows() && lights.sunCastsShadows() && !queue.opaque.empty() && shadow.prepare(quality);
+        light = glm::mat4(1.0f);
+        casterGroups.clear();
+        casters.clear();
+        receivers.clear();
+        if (withShadows) {
+            light = shadow.lightMatrix(camera, lights.lights().sun.direction);
+            for (const SceneQueue::MeshDraw* d : visible)
+                if (d->lit) receivers.push_back(d);
+            for (const SceneQueue::MeshDraw& d : queue.blendedMeshes)
+                if (d.lit) receivers.push_back(&d);
+            convex.clear();
+            for (const auto& entry : primitives)
+                convex.push_back(&entry.second); // all of them are convex
+            const auto box = primitives.find(Primitive::Box);
+            casterChoice.setConvex(convex, box != primitives.end() ? &box->second : nullptr);
+            casterChoice.choose(queue.opaque, receivers, MeshBatcher::frustumPlanes(light), lights.toSun(),
+                                camera.position, casters, casterBounds);
+            stats.castersLeftOut += casterChoice.leftOut();
+            batcher.group(casters, true, casterGroups);
+        }
+
         opaqueGroups.clear();
         batcher.group(visible, false, opaqueGroups);
         blendedGroups.clear();
@@ -151,7 +193,10 @@ struct Renderer::Impl {
             blendedGroups.push_back(batcher.single(d));
         }
         batcher.upload();
+        return true;
+    }
 
+    void draw3D(bool atFrameEnd) {
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(GL_LEQUAL);
         gl::Enable(GL_CULL_FACE);
@@ -159,10 +204,11 @@ struct Renderer::Impl {
         gl::FrontFace(GL_CCW);
         gl::Disable(GL_BLEND);
         if (withShadows) {
-            shadow.draw(light, casterGroups, casterBounds, batcher, frame, stats);
+            shadow.draw(light, casterGroups, casterBounds, batcher, frame, target, stats);
             gl::ActiveTexture(GL_TEXTURE1);
             gl::BindTexture(GL_TEXTURE_2D, shadow.texture());
         }
+        applyFrameClip();
         ensureCleared();
         if (atFrameEnd) overlay.drawOccluders(batch, stats);
         lit.begin({viewProjection, light, withShadows ? shadow.normalOffset() : 0.0f, &lights});
@@ -171,11 +217,129 @@ struct Renderer::Impl {
         gl::BindVertexArray(0);
         queue.clear();
     }
+
+    // Draws the camera's queued 3D things.
+    void flush3D(bool atFrameEnd) {
+        if (prepare3D(atFrameEnd)) draw3D(atFrameEnd);
+    }
+
+    // What the frame shows, for telling what changed since the last one.
+    void describe(bool has3D) {
+        damage.begin(frame, has3D ? viewProjection : glm::mat4(1.0f));
+        FrameDamage::Print whole;
+        whole.add(clearColour).add(quality).add(has3D).add(withShadows).add(FrameDamage::resourceRevision());
+        if (has3D) {
+            const Lights& l = lights.lights();
+            whole.add(camera.position).add(l.sunEnabled).add(l.sun.direction).add(l.sun.colour);
+            whole.add(l.sun.intensity).add(l.sun.castsShadows).add(l.ambient);
+            for (const PointLight& p : l.points)
+                whole.add(p);
+        }
+        damage.addWhole(whole);
+        if (!has3D) {
+            overlay.describe(damage);
+            return;
+        }
+        auto printOf = [](const SceneQueue::MeshDraw& d) {
+            FrameDamage::Print p;
+            p.add(d.mesh).add(d.instance).add(d.texture).add(d.textured).add(d.lit).add(d.castsShadows);
+            return p.add(d.mirrored).add(d.lights);
+        };
+        auto boxOf = [](const SceneQueue::MeshDraw& d) {
+            const glm::vec3 lo = d.mesh->boundsMin(), hi = d.mesh->boundsMax();
+            return glm::scale(glm::translate(d.instance.model, (lo + hi) * 0.5f), hi - lo);
+        };
+        for (const SceneQueue::MeshDraw* d : visible)
+            damage.addMesh(printOf(*d), d->centre, d->radius);
+        // The blended things in the order they are drawn.
+        ordered.assign(queue.blendItems.begin(), queue.blendItems.end());
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const SceneQueue::BlendItem& a, const SceneQueue::BlendItem& b) {
+                      if (a.order != b.order) return a.order < b.order;
+                      if (a.depth != b.depth) return a.depth > b.depth;
+                      return a.sequence < b.sequence;
+                  });
+        for (const SceneQueue::BlendItem& item : ordered) {
+            if (item.mesh >= 0) {
+                const SceneQueue::MeshDraw& d = queue.blendedMeshes[static_cast<size_t>(item.mesh)];
+                glm::vec3 corners[8];
+                const glm::mat4 box = boxOf(d);
+                for (int k = 0; k < 8; ++k)
+                    corners[k] = glm::vec3(box * glm::vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f,
+                                                           k & 4 ? 0.5f : -0.5f, 1.0f));
+                damage.addOrderedPoints(printOf(d), corners, 8);
+                continue;
+            }
+            FrameDamage::Print p;
+            p.add(queue.blendVertices.data() + item.first, item.count * sizeof(BatchVertex));
+            p.add(item.order).add(item.texture).add(item.flat).add(item.blend);
+            points.clear();
+            for (uint32_t i = item.first; i < item.first + item.count; ++i)
+                points.push_back(queue.blendVertices[i].position);
+            damage.addOrderedPoints(p, points.data(), points.size());
+        }
+        overlay.describe(damage);
+        if (withShadows) {
+            damage.setLight(light);
+            for (const SceneQueue::MeshDraw* d : casters) {
+                FrameDamage::Print p;
+                damage.addCaster(p.add(d->mesh).add(d->instance.model).add(d->mirrored), d->centre,
+                                 d->radius);
+            }
+            for (const SceneQueue::MeshDraw* d : receivers)
+                damage.addReceiver(boxOf(*d));
+        }
+    }
+
+    // Picks where the frame is drawn and what of it: a kept frame redrawn where it changed, or the
+    // window's framebuffer whole. False when nothing changed at all.
+    bool chooseTarget(bool has3D) {
+        target = 0;
+        frameClip.reset();
+        stats.pixelsRedrawn = frame.x * frame.y;
+        if (!keepFrames || flushedEarly) {
+            damage.forget();
+            keptStale = true;
+            return true;
+        }
+        describe(has3D);
+        FrameDamage::Rect redraw = damage.finish();
+        const FrameDamage::Rect whole{0, 0, frame.x, frame.y};
+        // What changed decides. Frames that change all over are drawn straight into the window (and the
+        // kept frame let go, or not made yet); once a frame changes less, the kept frame is drawn whole
+        // once, and then only what changes.
+        const bool most = FrameDamage::area(redraw) * 10 > FrameDamage::area(whole) * 6;
+        wholeFrames = most ? wholeFrames + 1 : 0;
+        if (most && (wholeFrames > 1 || keptStale)) {
+            keptStale = true;
+            kept.release();
+            return true;
+        }
+        bool fresh = false;
+        if (!kept.prepare(frame, fresh)) {
+            damage.forget();
+            return true;
+        }
+        if (fresh || keptStale) redraw = whole;
+        target = kept.framebuffer();
+        keptStale = false;
+        stats.pixelsRedrawn = static_cast<int>(FrameDamage::area(redraw));
+        if (FrameDamage::empty(redraw)) return false;
+        if (redraw != whole) frameClip = redraw;
+        return true;
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
+
+void Renderer::setKeepFrames(bool keep) {
+    impl_->keepFrames = keep;
+    if (!keep) impl_->kept.release();
+    impl_->keptStale = true;
+    impl_->unchanged = false;
+}
 
 void Renderer::setQuality(int index) {
     impl_->quality = std::clamp(index, 0, 5);
@@ -200,12 +364,16 @@ void Renderer::beginFrame(glm::ivec2 pixelSize, const glm::vec4& clearColour) {
     m.overlay.begin(m.frame);
     m.clearColour = clearColour;
     m.clearPending = true;
+    m.flushedEarly = false;
+    m.target = 0;
+    m.frameClip.reset();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, m.frame.x, m.frame.y);
 }
 
 void Renderer::setCamera(const CameraView& camera, bool clearDepth) {
     Impl& m = *impl_;
+    if (!m.queue.empty()) m.flushedEarly = true; // straight into the window: this frame is not kept
     m.flush3D(false);
     m.camera = camera;
     m.camera.pixelSize = glm::vec2(m.frame);
@@ -386,9 +554,20 @@ void Renderer::setOverlayTransform(const glm::mat3& transform) {
 
 void Renderer::endFrame() {
     Impl& m = *impl_;
-    m.flush3D(true);
-    m.ensureCleared();
-    m.overlay.draw(m.batch, m.stats);
+    const bool has3D = m.prepare3D(true);
+    m.unchanged = !m.chooseTarget(has3D);
+    if (!m.unchanged) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.target);
+        if (has3D) m.draw3D(true);
+        m.ensureCleared();
+        m.overlay.draw(m.batch, m.stats, m.frameClip);
+        if (m.target) m.kept.show();
+    } else {
+        m.queue.clear();
+        m.overlay.begin(m.frame);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    m.frameClip.reset();
     m.text.endFrame();
     m.lastStats = m.stats;
     if (GLenum error = gl::GetError(); error != GL_NO_ERROR && m.glErrorsReported < 5) {
@@ -405,12 +584,19 @@ Renderer::Stats Renderer::stats() const {
     return impl_->lastStats;
 }
 
+bool Renderer::frameUnchanged() const {
+    return impl_->unchanged;
+}
+
 std::vector<uint8_t> Renderer::readPixels() const {
     const glm::ivec2 f = impl_->frame;
     const size_t row = static_cast<size_t>(f.x) * 4;
     std::vector<uint8_t> raw(row * static_cast<size_t>(f.y));
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A frame that was not drawn is in the kept frame only.
+    if (impl_->unchanged) gl::BindFramebuffer(GL_READ_FRAMEBUFFER, impl_->kept.framebuffer());
     gl::ReadPixels(0, 0, f.x, f.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL's first row is the bottom one.
     std::vector<uint8_t> out(raw.size());
     for (int y = 0; y < f.y; ++y)

@@ -94,6 +94,8 @@ public:
         int meshesDrawn = 0;
         int meshesCulled = 0;
         int drawCalls = 0;
+        int castersLeftOut = 0; // shadow casters whose depths could darken nothing drawn
+        int pixelsRedrawn = 0;  // of the frame: all of them unless frames are kept
     };
 
     // Throws std::runtime_error when a shader cannot be built. (The mesh programs for particular features
@@ -110,6 +112,16 @@ public:
     bool shadowsEnabled() const;
     // Share of their maximum count that particle systems should keep alive (1 or 0.5).
     float particleFraction() const;
+
+    // Keeps each finished frame in a framebuffer of its own and draws the next over it only where
+    // something changed (what each draw shows and where is compared with the last frame), then copies it
+    // to the window's framebuffer: for windows, where most frames of a menu change little. Frames that
+    // change almost all over are drawn straight into the window. Off unless set; setting it again makes
+    // the next frame drawn whole (after the window's picture was lost, say).
+    void setKeepFrames(bool keep);
+    // Whether the last frame changed nothing and so was not drawn, not even into the window's
+    // framebuffer: the picture shown before still stands, and need not be swapped in again.
+    bool frameUnchanged() const;
 
     // Starts a frame of this many pixels (Window::drawableSize) cleared to a colour.
     void beginFrame(glm::ivec2 pixelSize, const glm::vec4& clearColour);

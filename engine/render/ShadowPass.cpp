@@ -126,7 +126,7 @@ float ShadowPass::normalOffset() const {
 
 void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
                       const std::vector<glm::vec4>& casterBounds, const MeshBatcher& batcher,
-                      glm::ivec2 frame, Renderer::Stats& stats) {
+                      glm::ivec2 frame, unsigned frameBuffer, Renderer::Stats& stats) {
     inputs_ = inputsOf(light, casters, batcher);
     if (!drawnFrom_.empty() && inputs_ == drawnFrom_) return;
     drawnFrom_.swap(inputs_);
@@ -158,7 +158,7 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
         ++stats.drawCalls;
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     gl::Viewport(0, 0, frame.x, frame.y);
 }
 

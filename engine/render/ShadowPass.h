@@ -29,13 +29,13 @@ public:
     glm::mat4 lightMatrix(const CameraView& camera, const glm::vec3& sunDirection) const;
     // How far shadow lookups move along the surface normal, against shadow acne.
     float normalOffset() const;
-    // Draws the casters' depth into the map, then restores the frame's framebuffer and viewport.
+    // Draws the casters' depth into the map, then binds the frame's framebuffer and viewport again.
     // `casterBounds` are the casters' bounding spheres (centre, radius): only the part of the map they
     // cover, and what the last frame covered, is cleared; the rest holds the cleared depth still.
     // When the sun's view and the casters are as they were for the map, it is kept as it is.
     void draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
               const std::vector<glm::vec4>& casterBounds, const MeshBatcher& batcher, glm::ivec2 frame,
-              Renderer::Stats& stats);
+              unsigned frameBuffer, Renderer::Stats& stats);
     // The depth texture, for unit 1 of the lit programs.
     unsigned texture() const { return texture_; }
 

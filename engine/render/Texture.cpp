@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/platform/GL.h"
+#include "engine/render/FrameDamage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +215,9 @@ Texture::Texture(int width, int height, const uint8_t* rgba, bool repeat, bool m
 }
 
 Texture::~Texture() {
-    if (id_) gl::DeleteTextures(1, &id_);
+    if (!id_) return;
+    FrameDamage::resourcesChanged();
+    gl::DeleteTextures(1, &id_);
 }
 
 Texture::Texture(Texture&& other) noexcept
@@ -222,6 +225,7 @@ Texture::Texture(Texture&& other) noexcept
       opaqueBorder_(other.opaqueBorder_), whiteBorder_(other.whiteBorder_) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
+    FrameDamage::resourcesChanged();
     std::swap(id_, other.id_);
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);

@@ -91,15 +91,15 @@ glm::vec4 Tweens::read(const Record& r) const {
     case TweenKind::Position:
         return glm::vec4(r.object->transform().position(), 0.0f);
     case TweenKind::LocalPosition:
-        return glm::vec4(r.object->transform().localPosition, 0.0f);
+        return glm::vec4(r.object->transform().localPosition(), 0.0f);
     case TweenKind::Rotation:
         return fromQuat(r.object->transform().rotation());
     case TweenKind::LocalRotation:
-        return fromQuat(r.object->transform().localRotation);
+        return fromQuat(r.object->transform().localRotation());
     case TweenKind::LocalEulerAngles:
         return glm::vec4(r.object->transform().localEulerAngles(), 0.0f);
     case TweenKind::Scale:
-        return glm::vec4(r.object->transform().localScale, 0.0f);
+        return glm::vec4(r.object->transform().localScale(), 0.0f);
     case TweenKind::AnchoredPosition:
     case TweenKind::Color:
     case TweenKind::Alpha:
@@ -118,19 +118,19 @@ void Tweens::write(Record& r, const glm::vec4& v) {
         r.object->transform().setPosition(glm::vec3(v));
         break;
     case TweenKind::LocalPosition:
-        r.object->transform().localPosition = glm::vec3(v);
+        r.object->transform().setLocalPosition(glm::vec3(v));
         break;
     case TweenKind::Rotation:
         r.object->transform().setRotation(glm::normalize(toQuat(v)));
         break;
     case TweenKind::LocalRotation:
-        r.object->transform().localRotation = glm::normalize(toQuat(v));
+        r.object->transform().setLocalRotation(glm::normalize(toQuat(v)));
         break;
     case TweenKind::LocalEulerAngles:
         r.object->transform().setLocalEulerAngles(glm::vec3(v));
         break;
     case TweenKind::Scale:
-        r.object->transform().localScale = glm::vec3(v);
+        r.object->transform().setLocalScale(glm::vec3(v));
         break;
     case TweenKind::AnchoredPosition:
     case TweenKind::Color:

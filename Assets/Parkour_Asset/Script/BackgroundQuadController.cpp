@@ -61,7 +61,7 @@ void BackgroundQuadController::UpdateQuadSize() {
     const float h = 2.0f * quadDistance * std::tan(glm::radians(fov * 0.5f));
     const glm::vec2 screen(engine::Input::screenSize());
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
-    quadTransform->transform().localScale = glm::vec3(h * aspect * kMargin, h * kMargin, 1.0f);
+    quadTransform->transform().setLocalScale(glm::vec3(h * aspect * kMargin, h * kMargin, 1.0f));
 }
 
 void BackgroundQuadController::PositionQuadInFrontOfCamera() {

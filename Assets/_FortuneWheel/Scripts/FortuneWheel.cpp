@@ -371,7 +371,7 @@ void FortuneWheel::PlayHitClip() {
     const FortuneWheelConfig* c = config();
     for (const auto& source : audSource) {
         if (!source || source->isPlaying()) continue;
-        source->setClip(c ? c->tingSound.clip : nullptr);
+        source->setClip(c ? c->tingSound.get() : nullptr);
         source->play();
         return;
     }
