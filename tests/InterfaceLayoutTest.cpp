@@ -68,6 +68,18 @@ bool shadowOf(const UiElement& a, const UiElement& b) {
            std::abs(a.rect.y - b.rect.y) <= a.rect.height * 0.25f;
 }
 
+// Whether a widget is another part of the control that a text belongs to (the text's siblings).
+bool sameControl(const UiElement& text, const UiElement& widget) {
+    const std::string control = text.path.substr(0, text.path.rfind('/') + 1);
+    return !control.empty() && widget.path.rfind(control, 0) == 0;
+}
+
+// Whether something opaque drawn after the k-th element covers a box.
+bool hiddenAfter(const std::vector<UiElement>& drawn, size_t k, const Box& box) {
+    return std::any_of(drawn.begin() + static_cast<long>(k) + 1, drawn.end(),
+                       [&](const UiElement& e) { return e.opaque && Box(e.rect).covers(box); });
+}
+
 // What a player would see wrong in a frame: texts over texts (where nothing opaque drawn after the
 // lower one hides it), game texts under a banner, texts cut by the window's edges or partly under a
 // widget drawn after them.
@@ -78,15 +90,18 @@ std::vector<std::string> layoutFaults(const std::vector<UiElement>& drawn, glm::
         const UiElement& a = drawn[i];
         if (!a.text || a.ad) continue;
         if (a.cut) faults.push_back("cut by the window's edge: " + describe(a));
-        // A widget drawn later over part of it cuts it; one over all of it hides it. Pop-ups lie on a
-        // shade over the whole window: what they cover lies behind them, not under their widgets.
+        // A widget drawn later over part of it cuts it; one over all of it hides it. A see-through one
+        // blurs it, unless something opaque drawn later still hides the two, or it is a part of the
+        // text's own control (a stick's knob over its arrows). Pop-ups lie on a shade over the whole
+        // window: what they cover lies behind them, not under their widgets.
         for (size_t k = i + 1; k < drawn.size(); ++k) {
-            if (Box(drawn[k].rect).covers(window)) break;
-            if (drawn[k].opaque && Box(a.rect).meets(Box(drawn[k].rect), 1.0f) &&
-                !Box(drawn[k].rect).covers(Box(a.rect))) {
-                faults.push_back("cut by a widget: " + describe(a) + " partly under " + describe(drawn[k]));
-                break;
-            }
+            const UiElement& w = drawn[k];
+            if (Box(w.rect).covers(window)) break;
+            if (w.text || !Box(a.rect).meets(Box(w.rect), 1.0f) || Box(w.rect).covers(Box(a.rect))) continue;
+            if (!w.opaque && (sameControl(a, w) || hiddenAfter(drawn, k, Box(a.rect) & Box(w.rect))))
+                continue;
+            faults.push_back("cut by a widget: " + describe(a) + " partly under " + describe(w));
+            break;
         }
         for (const UiElement& banner : drawn)
             if (isBanner(banner) && Box(a.rect).meets(Box(banner.rect), 0.0f))
@@ -94,11 +109,8 @@ std::vector<std::string> layoutFaults(const std::vector<UiElement>& drawn, glm::
         for (size_t j = i + 1; j < drawn.size(); ++j) {
             const UiElement& b = drawn[j];
             if (!b.text || b.ad || !Box(a.rect).meets(Box(b.rect), 1.0f) || shadowOf(a, b)) continue;
-            const Box both = Box(a.rect) & Box(b.rect);
-            const bool hidden =
-                std::any_of(drawn.begin() + static_cast<long>(i) + 1, drawn.end(),
-                            [&](const UiElement& k) { return k.opaque && Box(k.rect).covers(both); });
-            if (!hidden) faults.push_back("text over text: " + describe(b) + " over " + describe(a));
+            if (!hiddenAfter(drawn, i, Box(a.rect) & Box(b.rect)))
+                faults.push_back("text over text: " + describe(b) + " over " + describe(a));
         }
     }
     return faults;
