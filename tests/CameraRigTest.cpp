@@ -288,13 +288,34 @@ TEST_F(CameraRigTest, AFramingCameraIsNotTurnedByItsAim) {
     EXPECT_NEAR(p.y, 0.5f, 0.1f);
 }
 
+// The effect shakes the camera on its object or the nearest one above it, else the main camera; never
+// another one.
 TEST_F(CameraRigTest, AnEarthquakeShakesItsCameraUntilSwitchedOff) {
-    auto* quake = camera->object().addComponent<EarthquakeEffect>();
-    frames(5);
-    EXPECT_GT(glm::length(camera->shakeOffset), 1e-4f);
-    EXPECT_LE(glm::length(camera->shakeOffset), quake->amplitude * 1.5f);
-    quake->setEnabled(false);
-    EXPECT_EQ(camera->shakeOffset, glm::vec3(0.0f));
+    Object* second = Object::create("Second Camera");
+    Camera* other = second->addComponent<Camera>();
+    Object* underMain = Object::create("Quake");
+    underMain->setParent(&camera->object());
+    Object* underSecond = Object::create("Quake");
+    underSecond->setParent(second);
+    const struct {
+        const char* where;
+        Object* on;
+        Camera* shaken;
+    } cases[] = {{"on the main camera", &camera->object(), camera},
+                 {"under the second camera", underSecond, other},
+                 {"under the main camera", underMain, camera},
+                 {"on an object of its own", Object::create("Loose"), camera}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Camera* still = c.shaken == camera ? other : camera;
+        auto* quake = c.on->addComponent<EarthquakeEffect>();
+        frames(5);
+        EXPECT_GT(glm::length(c.shaken->shakeOffset), 1e-4f);
+        EXPECT_LE(glm::length(c.shaken->shakeOffset), quake->amplitude * 1.5f);
+        EXPECT_EQ(still->shakeOffset, glm::vec3(0.0f));
+        quake->setEnabled(false);
+        EXPECT_EQ(c.shaken->shakeOffset, glm::vec3(0.0f));
+    }
 }
 
 } // namespace

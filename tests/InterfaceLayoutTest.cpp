@@ -68,6 +68,18 @@ bool shadowOf(const UiElement& a, const UiElement& b) {
            std::abs(a.rect.y - b.rect.y) <= a.rect.height * 0.25f;
 }
 
+// Whether a widget is another part of the control that a text belongs to (the text's siblings).
+bool sameControl(const UiElement& text, const UiElement& widget) {
+    const std::string control = text.path.substr(0, text.path.rfind('/') + 1);
+    return !control.empty() && widget.path.rfind(control, 0) == 0;
+}
+
+// Whether something opaque drawn after the k-th element covers a box.
+bool hiddenAfter(const std::vector<UiElement>& drawn, size_t k, const Box& box) {
+    return std::any_of(drawn.begin() + static_cast<long>(k) + 1, drawn.end(),
+                       [&](const UiElement& e) { return e.opaque && Box(e.rect).covers(box); });
+}
+
 // What a player would see wrong in a frame: texts over texts (where nothing opaque drawn after the
 // lower one hides it), game texts under a banner, texts cut by the window's edges or partly under a
 // widget drawn after them.
@@ -78,15 +90,18 @@ std::vector<std::string> layoutFaults(const std::vector<UiElement>& drawn, glm::
         const UiElement& a = drawn[i];
         if (!a.text || a.ad) continue;
         if (a.cut) faults.push_back("cut by the window's edge: " + describe(a));
-        // A widget drawn later over part of it cuts it; one over all of it hides it. Pop-ups lie on a
-        // shade over the whole window: what they cover lies behind them, not under their widgets.
+        // A widget drawn later over part of it cuts it; one over all of it hides it. A see-through one
+        // blurs it, unless something opaque drawn later still hides the two, or it is a part of the
+        // text's own control (a stick's knob over its arrows). Pop-ups lie on a shade over the whole
+        // window: what they cover lies behind them, not under their widgets.
         for (size_t k = i + 1; k < drawn.size(); ++k) {
-            if (Box(drawn[k].rect).covers(window)) break;
-            if (drawn[k].opaque && Box(a.rect).meets(Box(drawn[k].rect), 1.0f) &&
-                !Box(drawn[k].rect).covers(Box(a.rect))) {
-                faults.push_back("cut by a widget: " + describe(a) + " partly under " + describe(drawn[k]));
-                break;
-            }
+            const UiElement& w = drawn[k];
+            if (Box(w.rect).covers(window)) break;
+            if (w.text || !Box(a.rect).meets(Box(w.rect), 1.0f) || Box(w.rect).covers(Box(a.rect))) continue;
+            if (!w.opaque && (sameControl(a, w) || hiddenAfter(drawn, k, Box(a.rect) & Box(w.rect))))
+                continue;
+            faults.push_back("cut by a widget: " + describe(a) + " partly under " + describe(w));
+            break;
         }
         for (const UiElement& banner : drawn)
             if (isBanner(banner) && Box(a.rect).meets(Box(banner.rect), 0.0f))
@@ -94,11 +109,8 @@ std::vector<std::string> layoutFaults(const std::vector<UiElement>& drawn, glm::
         for (size_t j = i + 1; j < drawn.size(); ++j) {
             const UiElement& b = drawn[j];
             if (!b.text || b.ad || !Box(a.rect).meets(Box(b.rect), 1.0f) || shadowOf(a, b)) continue;
-            const Box both = Box(a.rect) & Box(b.rect);
-            const bool hidden =
-                std::any_of(drawn.begin() + static_cast<long>(i) + 1, drawn.end(),
-                            [&](const UiElement& k) { return k.opaque && Box(k.rect).covers(both); });
-            if (!hidden) faults.push_back("text over text: " + describe(b) + " over " + describe(a));
+            if (!hiddenAfter(drawn, i, Box(a.rect) & Box(b.rect)))
+                faults.push_back("text over text: " + describe(b) + " over " + describe(a));
         }
     }
     return faults;
@@ -112,10 +124,12 @@ void PrintTo(const Screen& s, std::ostream* out) {
     *out << s.x << "x" << s.y;
 }
 
-// One state a player reaches, and the road there from a fresh install.
+// One state a player reaches, and the road there from a fresh install; on a course, how many of the
+// rivals' name tags (interface texts over their heads) it shows at the least.
 struct LayoutState {
     const char* name;
     std::function<void(InterfaceLayoutTest&)> reach;
+    int nameTags = 0;
 };
 
 } // namespace
@@ -433,8 +447,8 @@ const LayoutState kStates[] = {
             "Canvas/Loading", 1.0, [](T& t) { t.network(false); })}, // no ad in between
 
     // --- a mission ---
-    {"MissionStart", mission(1, 0.0)},
-    {"MissionRun", mission(1, 3.0)},
+    {"MissionStart", mission(1, 0.0), 2},
+    {"MissionRun", mission(1, 3.0), 2},
     {"TimedMissionStart", mission(2, 0.0)},
     {"TimedMissionRun", mission(2, 0.5)},
     {"MissionPause", mission(1, 4.0, // a hint is up
@@ -466,8 +480,8 @@ const LayoutState kStates[] = {
                                })},
 
     // --- the race ---
-    {"RaceStart", race(0.0)},
-    {"RaceRun", race(3.0)},
+    {"RaceStart", race(0.0), 2},
+    {"RaceRun", race(3.0), 3},
     {"RacePause", race(3.0,
                        [](T& t) {
                            t.key("Escape");
@@ -553,6 +567,11 @@ TEST_P(InterfaceLayoutTest, TextsApartClearOfBannersAndInTheWindow) {
         << "no game text drawn";
     for (const std::string& fault : layoutFaults(shown, std::get<1>(GetParam())))
         ADD_FAILURE() << fault;
+    // The name tags are texts of the interface too, so the faults above hold them clear of the rest.
+    const auto tags = std::count_if(shown.begin(), shown.end(), [](const UiElement& e) {
+        return e.text && e.path.rfind("Canvas/NameTags/", 0) == 0;
+    });
+    EXPECT_GE(tags, state.nameTags) << "name tags shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, InterfaceLayoutTest,

@@ -5,8 +5,12 @@
 #include "QV_AllData/StoredKeys.h"
 #include "Scripts/PlayerScript.h"
 
+#include "engine/camera/EarthquakeEffect.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+
+#include <glm/glm.hpp>
 
 using namespace engine;
 
@@ -57,6 +61,35 @@ TEST_F(MissionSceneTest, EverySixMissionsLoadsAndStartsFromTheLevelGrid) {
         }
         for (const LogEntry& e : Log::entries()) {
             EXPECT_NE(e.level, LogLevel::Error) << e.text;
+        }
+    }
+}
+
+// Mission 5 opens with an earthquake: the picture trembles until the mission's script stills it, 2 s
+// in; no other mission shakes it.
+TEST_F(MissionSceneTest, TheFifthMissionShakesThePictureUntilItsScriptStillsIt) {
+    for (const int level : {5, 1}) {
+        SCOPED_TRACE(std::string("level ").append(std::to_string(level)));
+        QV_HiddenData::instance.CurrentMission = level - 1;
+        load("QV_PlayGame");
+        float most = 0.0f;
+        for (int i = 0; i < 100; ++i) { // the first 1.67 s
+            frames(1);
+            ASSERT_TRUE(Camera::main());
+            most = std::max(most, glm::length(Camera::main()->currentShake()));
+        }
+        if (level == 5) {
+            EXPECT_GT(most, 0.03f) << "the picture trembles";
+            // The effect is the camera's own, not one that happens to fall back on it.
+            for (const EarthquakeEffect* quake : Object::findObjectsOfType<EarthquakeEffect>())
+                EXPECT_EQ(quake->object().getComponentInParent<Camera>(), Camera::main());
+        } else
+            EXPECT_EQ(most, 0.0f);
+        runFor(0.5);
+        press("Canvas/StartScreen/StartButton");
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            ASSERT_EQ(glm::length(Camera::main()->currentShake()), 0.0f) << "still, frame " << i;
         }
     }
 }

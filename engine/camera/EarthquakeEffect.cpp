@@ -17,7 +17,7 @@ void EarthquakeEffect::fields(Fields& f) {
 }
 
 Camera* EarthquakeEffect::camera() const {
-    if (auto* own = getComponent<Camera>()) return own;
+    if (auto* own = object().getComponentInParent<Camera>()) return own;
     return Camera::main();
 }
 

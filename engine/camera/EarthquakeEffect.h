@@ -6,9 +6,9 @@ namespace engine {
 
 class Camera;
 
-// An earthquake on a camera: while enabled, the picture of the camera on its object (else the main
-// camera) trembles by up to `amplitude` world units at about `frequency` shakes a second; switching it
-// off stills the picture at once.
+// An earthquake on a camera: while enabled, the picture of the camera on its object or the nearest one
+// above it (else the main camera) trembles by up to `amplitude` world units at about `frequency` shakes a
+// second; switching it off stills the picture at once.
 class EarthquakeEffect : public Behaviour {
 public:
     float amplitude = 0.12f;

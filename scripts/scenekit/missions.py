@@ -11,7 +11,7 @@ stand-in of it for the tests.
 from . import course_map as cm
 from . import race
 from .kit import CENTRE, bind, button, canvas_component, comp, image, label, mesh, obj, override, place, rect, sound
-from .kit import LOADING_BACK, spinner, stretch, switch, trigger_box
+from .kit import LOADING_BACK, merged, spinner, stretch, switch, trigger_box
 
 MANAGER = "@MissionManager:QV_GameManger"
 UI = "@Canvas/Mission/"
@@ -372,6 +372,15 @@ def truck(name, color, position):
             scale=[2.0, 2.1, 3.4])] + wheels, position=position, rotation=[0, 180, 0])
 
 
+QUAKE = "@Main Camera/Quake"
+
+
+def quake_camera(camera):
+    """The scene's camera with mission 5's earthquake under it, switched off until that mission shows it."""
+    return merged([camera, obj("Main Camera", [], [
+        obj("Quake", [comp("EarthquakeEffect", amplitude=0.12, frequency=8)], active=False)])])[0]
+
+
 def mission5(course):
     """Follow the car to the harbour: a red car drives the harbour road beside the course ahead of the
     runner up to the harbour gate, where the cut-scene moves on; a zone of traffic on the road, and the
@@ -381,8 +390,8 @@ def mission5(course):
     road_z0, road_z1 = -10.0, gate_z + 8.0
     drive = (gate_z + 2.0 - CAR_LEAD) / CAR_SPEED
     traffic = (round(course.finish_z * 0.25), round(course.finish_z * 0.45))
-    return obj("M5", [comp("OffErathQuake", Cam_=p + "Quake")], [
-        obj("Quake", [comp("EarthquakeEffect", amplitude=0.08, frequency=8)]),
+    # The earthquake is on the camera the player sees (QUAKE): shown with the mission, stilled by its script.
+    return obj("M5", [comp("Ena_", Objl=QUAKE), comp("OffErathQuake", Cam_=QUAKE)], [
         obj("Road", [mesh("Box", "#546E7A", texture="noise", textureScale=[2, (road_z1 - road_z0) / 4]),
                      comp("BoxCollider")], [
             obj("Line", [mesh("Box", "#FFFFFF", lit=False, texture="stripes", textureScale=[1, 60])],
@@ -399,7 +408,7 @@ def mission5(course):
                   to=[CAR_LANE_X, 0, gate_z + 2.0], duration=round(drive, 1), ease="Linear", autoPlay=False)],
             position=[CAR_LANE_X, 0, CAR_LEAD]),
         # The car passing the harbour gate moves the cut-scene on (and the trigger goes).
-        obj("Gate", [comp("CutScene_Level5", stPart_=p + "Chasing", SecondPart_=p + "Arrived", CameraOff_=p + "Quake"),
+        obj("Gate", [comp("CutScene_Level5", stPart_=p + "Chasing", SecondPart_=p + "Arrived", CameraOff_=QUAKE),
                      trigger_box((ROAD_WIDTH, 3, 2), (0, 1.5, 0))], position=[ROAD_X, 0, gate_z]),
         obj("HarbourGate", [], [
             obj("PostL", [mesh("Box", "#FAFAFA")], position=[-ROAD_WIDTH / 2, 1.6, 0], scale=[0.3, 3.2, 0.3]),
@@ -536,7 +545,8 @@ def mission_scene():
     # A fall off the course lands on the ground around it: there the mission's revive is offered (the
     # catch beside it puts the player back only once the mission is over, and rivals at once).
     catch = [comp("MissionFailed", RevivePannel=UI + "Revive")]
-    return race.course_scene(course, "QV_PlayGame", interface_, catch) + mission_objects(course)
+    scene = race.course_scene(course, "QV_PlayGame", interface_, catch)
+    return [quake_camera(o) if o.get("name") == "Main Camera" else o for o in scene] + mission_objects(course)
 
 
 def mission_objects(course):
@@ -556,7 +566,8 @@ def stand_in_course():
     length = course.finish_z + 40
     return [
         place("Templates/AdsService.json"),
-        obj("Main Camera", [comp("Camera")], tag="MainCamera", position=[0, 5.5, -2.2], rotation=[42, 0, 0]),
+        quake_camera(obj("Main Camera", [comp("Camera")], tag="MainCamera", position=[0, 5.5, -2.2],
+                         rotation=[42, 0, 0])),
         obj("RaceCamera", position=[0, 5.5, -2.2]),
         obj("Floor", [comp("BoxCollider", size=[COURSE_WIDTH, 1, length])], position=[0, -0.5, length / 2 - 10]),
         obj("Runners", children=[obj("Runner", [comp("MissionRunnerStub"), comp("Rigidbody", isKinematic=True),

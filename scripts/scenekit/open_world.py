@@ -426,7 +426,7 @@ def hud():
         button("Missions", rect((1, 1), (170, 60), (-110, -92)), "#8E44AD", "MISSIONS",
                [bind(MANAGER, "PlayButtonSound"), bind("@Canvas/AskMoveLevel", "SetActive", True)], 24),
         obj("Letters", components=[stretch()], children=slots),
-        obj("Joystick", components=[rect((0, 0), (220, 220), (40, 270)), image("#FFFFFF50", "circle"),
+        obj("Joystick", components=[rect((0, 0), (200, 200), (40, 256)), image("#FFFFFF50", "circle"),
                                     comp("Joystick", handle="@Canvas/HUD/Joystick/Handle:RectTransform")],
             children=[obj("Handle", components=[rect((0.5, 0.5), (90, 90)),
                                                 image("#FF8C1A", "circle", False)])]),

@@ -137,15 +137,13 @@ def rival(index, model, lane, z, speed):
              forwarRaycastPosition=p + "ProbeLow", raycastPositionTop=p + "ProbeTop",
              playerAnimator=p + "Model:Animator", playerBody=p + "Model",
              jumpPuff=p + "JumpPuff:ParticleSystem", landPuff=p + "LandPuff:ParticleSystem"),
-        comp("DistanceMeter", playerName=p + "Name:TextMesh", playerNames=RIVAL_NAMES)]
+        comp("DistanceMeter", playerName="@Canvas/NameTags/%s/Label:Text" % name, playerNames=RIVAL_NAMES)]
     children = [
         obj("ProbeLow", position=[0, 0.2, 0]),
         obj("ProbeTop", position=[0, 0.95, 0]),
         obj("JumpPuff", [puff("#E8DCC8", 10)], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
         obj("LandPuff", [puff("#D9CBB3", 12)], position=[0, 0.05, 0], rotation=[-90, 0, 0]),
         place(model_template(model), name="Model", scale=[0.56, 0.56, 0.56]),
-        obj("Name", [comp("TextMesh", text="", characterSize=0.32, color="#FFFFFF", anchor="LowerCenter", bold=True,
-                     sortingOrder=5)], position=[0, 1.3, 0], rotation=[PITCH, 0, 0]),
     ]
     return obj(name, comps, children, tag="Enemy", layer="Runner", position=[lane, 0.02, z])
 
@@ -589,6 +587,15 @@ def race_manager(course, scene_name, rivals):
                                YourSceneName=scene_name)])
 
 
+def name_tags(count):
+    """The rivals' name tags (their meters write the names), beneath the rest of the interface: NameTags
+    holds each just above its rival's head and clear of the interface."""
+    tags = [obj("Rival%d" % (i + 1), [rect((0, 0), (84, 34), pivot=(0, 0)), image("#00000080", "rounded", False)],
+                [label("", 24, "#FFFFFF", fit=14)], active=False) for i in range(count)]
+    return obj("NameTags", [stretch(), comp("NameTags", runners=["@Runners/Rival%d" % (i + 1) for i in range(count)])],
+               tags)
+
+
 CANVAS = "Templates/Race/Canvas.json"
 UI = "@Canvas:UIManager"
 CLICK = bind("@Canvas/Sounds:SoundManager", "PlayButtonPressedSound")
@@ -668,7 +675,8 @@ def canvas_template():
                   popUpMessageWindow="@Canvas/PopUp", levelInfo="@Canvas/Hud/Level/Value:Text")
     return obj("Canvas", [canvas_component(), comp("RectTransform"), comp("UIManager", **fields),
                           comp("Animator", controller="Animation/RaceInterface.controller.json")],
-               [obj("Hud", [stretch()], hud_children), start_screen, pause, popup, try_panel, sounds])
+               [name_tags(len(GRID)), obj("Hud", [stretch()], hud_children), start_screen, pause, popup, try_panel,
+                sounds])
 
 
 def gold():
@@ -925,6 +933,7 @@ def fixture_course():
                                YourSceneName="RaceCourseFixture")])
     runners = obj("Runners", [], [player_runner(7.0), rival(1, 2, 0.0, -3.0, 7.0)])
     slider = obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720]), comp("RectTransform")], [
+        name_tags(1),
         obj("Progress",
             [rect((0.5, 0.5), (300, 20)), comp("Slider", interactable=False, minValue=0, maxValue=100, value=0)])])
     return cameras(lane0) + [race, runners, obj("Lanes", [], lanes), finish, slider]
