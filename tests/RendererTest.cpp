@@ -251,6 +251,18 @@ protected:
     }
     static glm::ivec4 pixelAt(int x, int y) { return pixel(renderer->readPixels(), x, y); }
     static void begin(const glm::vec4& clear) { renderer->beginFrame({kWidth, kHeight}, clear); }
+    // A frame on black looking straight down from 8 above the origin, lit from the -X side, high.
+    static void beginLookingDown() {
+        begin({0, 0, 0, 1});
+        CameraView camera;
+        camera.position = {0, 8, 0};
+        camera.rotation = rotationAbout(90, {1, 0, 0});
+        renderer->setCamera(camera);
+        Renderer::Lights lights;
+        lights.sun.direction = {1, -1, 0};
+        lights.ambient = glm::vec3(0.2f);
+        renderer->setLights(lights);
+    }
 
     engine::Engine engine_; // for the log
     static inline std::unique_ptr<Window> window;
@@ -291,17 +303,9 @@ TEST_F(RenderTest, RedBoxInFrontOfTheCameraOnGrey) {
 
 TEST_F(RenderTest, ShadowsFromQualityThree) {
     // Looking straight down on a box above the ground, lit from the side (-X, high).
-    CameraView camera;
-    camera.position = {0, 8, 0};
-    camera.rotation = rotationAbout(90, {1, 0, 0});
-    Renderer::Lights lights;
-    lights.sun.direction = {1, -1, 0};
-    lights.ambient = glm::vec3(0.2f);
     auto groundBrightness = [&](int quality, glm::vec3 point) {
         renderer->setQuality(quality);
-        begin({0, 0, 0, 1});
-        renderer->setCamera(camera);
-        renderer->setLights(lights);
+        beginLookingDown();
         Material white;
         renderer->drawPrimitive(Primitive::Plane, glm::mat4(1), white);
         renderer->drawPrimitive(Primitive::Box, glm::translate(glm::mat4(1), {0, 1, 0}), white);
@@ -562,16 +566,8 @@ TEST_F(RenderTest, ACameraThatClearsDepthDrawsOverTheEarlierOnes) {
 }
 
 TEST_F(RenderTest, ShadowMapForgetsWhereCastersWereAndIsKeptWhenNothingMoved) {
-    CameraView camera;
-    camera.position = {0, 8, 0};
-    camera.rotation = rotationAbout(90, {1, 0, 0});
-    Renderer::Lights lights;
-    lights.sun.direction = {1, -1, 0};
-    lights.ambient = glm::vec3(0.2f);
     auto frame = [&](float boxX) {
-        begin({0, 0, 0, 1});
-        renderer->setCamera(camera);
-        renderer->setLights(lights);
+        beginLookingDown();
         Material ground, white;
         ground.castsShadows = false; // else the ground's own part of the map covers everything
         renderer->drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {2, 1, 2}), ground);
@@ -734,16 +730,8 @@ TEST_F(RenderTest, FloorsThatCouldDarkenNothingAreLeftOutOfTheShadowMap) {
 // which leaves the picture as it is without it; one whose shadow falls in view casts it. Looking
 // straight down on the ground, lit from the -X side.
 TEST_F(RenderTest, CastersWhoseShadowFallsOutOfViewAreLeftOut) {
-    CameraView camera;
-    camera.position = {0, 8, 0};
-    camera.rotation = rotationAbout(90, {1, 0, 0});
-    Renderer::Lights lights;
-    lights.sun.direction = {1, -1, 0};
-    lights.ambient = glm::vec3(0.2f);
     auto frame = [&](const glm::vec3* box) {
-        begin({0, 0, 0, 1});
-        renderer->setCamera(camera);
-        renderer->setLights(lights);
+        beginLookingDown();
         Material ground, white;
         ground.castsShadows = false;
         renderer->drawPrimitive(Primitive::Plane, glm::scale(glm::mat4(1), {4, 1, 4}), ground);
