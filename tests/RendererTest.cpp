@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stb_image.h>
@@ -251,11 +252,11 @@ protected:
     }
     static glm::ivec4 pixelAt(int x, int y) { return pixel(renderer->readPixels(), x, y); }
     static void begin(const glm::vec4& clear) { renderer->beginFrame({kWidth, kHeight}, clear); }
-    // A frame on black looking straight down from 8 above the origin, lit from the -X side, high.
-    static void beginLookingDown() {
+    // A frame on black looking straight down from 8 above a point (the origin), lit from the -X side, high.
+    static void beginLookingDown(const glm::vec3& at = glm::vec3(0.0f)) {
         begin({0, 0, 0, 1});
         CameraView camera;
-        camera.position = {0, 8, 0};
+        camera.position = at + glm::vec3(0, 8, 0);
         camera.rotation = rotationAbout(90, {1, 0, 0});
         renderer->setCamera(camera);
         Renderer::Lights lights;
@@ -587,6 +588,58 @@ TEST_F(RenderTest, ShadowMapForgetsWhereCastersWereAndIsKeptWhenNothingMoved) {
     const int draws = renderer->stats().drawCalls;
     EXPECT_TRUE(frame(3) == moved);
     EXPECT_EQ(renderer->stats().drawCalls, draws - 1) << "the box's shadow is not drawn again";
+}
+
+// The still casters' depths are drawn once into a kept map, and each frame's map is a copy of it with the
+// moving casters drawn over it: against frames whose casters are all drawn afresh (after a frame without
+// them, nothing is still), a box moving by a still one casts its shadow where it is and nowhere else; the
+// kept map is drawn again when a still caster moves, and when the camera moves far enough for the
+// frame's map to leave it.
+TEST_F(RenderTest, KeptShadowMapHoldsStillCastersAndMovingOnesAreDrawnOverIt) {
+    const glm::vec3 far(0, 0, 50); // a second place as the first, across the sunlight, beyond the kept map
+    auto frame = [&](const glm::vec3& camera, std::optional<float> movingX, float stillX) {
+        beginLookingDown(camera);
+        Material ground, white;
+        ground.castsShadows = false;
+        for (const glm::vec3& at : {glm::vec3(0.0f), far}) {
+            renderer->drawPrimitive(Primitive::Plane,
+                                    glm::translate(glm::mat4(1), at) * glm::scale(glm::mat4(1), {5, 1, 5}),
+                                    ground);
+            if (movingX)
+                renderer->drawPrimitive(Primitive::Box,
+                                        glm::translate(glm::mat4(1), at + glm::vec3(*movingX, 1, 1)), white);
+            renderer->drawPrimitive(Primitive::Box,
+                                    glm::translate(glm::mat4(1), at + glm::vec3(stillX, 1, -1.5f)), white);
+        }
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    auto afresh = [&](const glm::vec3& camera, float movingX, float stillX) {
+        frame(camera, std::nullopt, stillX + 5.0f);
+        return frame(camera, movingX, stillX);
+    };
+    const glm::vec3 here(0.0f);
+    const std::vector<uint8_t> start = afresh(here, -2.0f, 0.0f), end = afresh(here, 2.0f, 0.0f),
+                               stillMoved = afresh(here, 2.5f, -1.0f), there = afresh(far, 2.5f, -1.0f);
+    ASSERT_FALSE(start == end);
+    std::vector<uint8_t> image;
+    for (int i = 0; i <= 20; ++i) {
+        image = frame(here, -2.0f + 0.2f * static_cast<float>(i), 0.0f);
+        if (i == 0) {
+            EXPECT_TRUE(image == start);
+        }
+    }
+    EXPECT_GT(renderer->stats().castersKept, 0) << "the still boxes are not drawn from the kept map";
+    EXPECT_EQ(renderer->stats().keptShadowsDrawn, 0);
+    EXPECT_TRUE(image == end) << "the moving box's shadow is not where it is, or left where it was";
+    // A still box moves: the kept map is drawn again without it where it was.
+    EXPECT_TRUE(frame(here, 2.5f, -1.0f) == stillMoved);
+    EXPECT_EQ(renderer->stats().keptShadowsDrawn, 1);
+    EXPECT_TRUE(frame(here, 2.5f, -1.0f) == stillMoved);
+    EXPECT_EQ(renderer->stats().keptShadowsDrawn, 0);
+    // The camera moves to the second place, where the kept map reaches not.
+    EXPECT_TRUE(frame(far, 2.5f, -1.0f) == there);
+    EXPECT_EQ(renderer->stats().keptShadowsDrawn, 1);
 }
 
 // What the overlay covers opaquely is left out beneath it (the 3D world, earlier shapes, the cut middle of

@@ -62,6 +62,7 @@
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
     X(PFNGLSCISSORPROC, Scissor)                                                                             \

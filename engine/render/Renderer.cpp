@@ -15,6 +15,7 @@
 #include "engine/render/SceneQueue.h"
 #include "engine/render/ShadowCasters.h"
 #include "engine/render/ShadowPass.h"
+#include "engine/render/StillCasters.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/VertexBatch.h"
@@ -74,8 +75,12 @@ struct Renderer::Impl {
     std::vector<const SceneQueue::MeshDraw*> visible, casters, receivers;
     ShadowCasters casterChoice;
     std::vector<const Mesh*> convex;
-    std::vector<glm::vec4> casterBounds;
-    std::vector<MeshBatcher::Group> casterGroups, opaqueGroups, blendedGroups;
+    std::vector<glm::vec4> casterBounds, moverBounds;
+    StillCasters still;
+    std::vector<const SceneQueue::MeshDraw*> movers, keptCasters;
+    int keptAge = 0; // frames since the kept shadow map was drawn
+    bool redrawKept = false;
+    std::vector<MeshBatcher::Group> keptGroups, casterGroups, opaqueGroups, blendedGroups;
     std::vector<SceneQueue::BlendItem> ordered;
     std::vector<glm::vec3> points;
     // The 3D passes of the frame, as prepared.
@@ -185,7 +190,8 @@ struct Renderer::Impl {
                                 camera.position, casters, casterBounds);
             stats.castersLeftOut += casterChoice.leftOut();
             shadowArea = shadow.sampledArea(light, viewProjection, receivers);
-            batcher.group(casters, true, casterGroups);
+            chooseMovers();
+            batcher.group(movers, true, casterGroups);
         }
 
         opaqueGroups.clear();
@@ -199,6 +205,46 @@ struct Renderer::Impl {
         return true;
     }
 
+    // Splits the frame's shadow casters into those drawn from the kept map and those drawn over it, and
+    // chooses the still casters of the kept map again when it is to be drawn again: when the frame's map
+    // leaves it, when one of its casters moved or went, or when casters that settled since are missing
+    // from it (then only every so many frames, as settling casters may move again).
+    void chooseMovers() {
+        static constexpr int kSettleFrames = 10;
+        still.update(queue.opaque);
+        ++keptAge;
+        auto split = [&] {
+            movers.clear();
+            moverBounds.clear();
+            bool settled = false;
+            for (size_t i = 0; i < casters.size(); ++i) {
+                if (still.kept(*casters[i])) {
+                    ++stats.castersKept;
+                    continue;
+                }
+                settled = settled || still.still(*casters[i]);
+                movers.push_back(casters[i]);
+                moverBounds.push_back(casterBounds[i]);
+            }
+            return settled;
+        };
+        const bool settled = split();
+        keptGroups.clear();
+        redrawKept =
+            !shadow.keptHolds(shadowArea) || !still.intact() || (settled && keptAge >= kSettleFrames);
+        if (!redrawKept) return;
+        keptAge = 0;
+        const MeshBatcher::Planes keptView = MeshBatcher::frustumPlanes(shadow.placeKept());
+        keptCasters.clear();
+        for (const SceneQueue::MeshDraw& d : queue.opaque)
+            if (d.castsShadows && still.still(d) && MeshBatcher::sphereVisible(keptView, d.centre, d.radius))
+                keptCasters.push_back(&d);
+        still.keep(keptCasters);
+        stats.castersKept = 0;
+        split();
+        batcher.group(keptCasters, true, keptGroups);
+    }
+
     void draw3D(bool atFrameEnd) {
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(GL_LEQUAL);
@@ -207,7 +253,8 @@ struct Renderer::Impl {
         gl::FrontFace(GL_CCW);
         gl::Disable(GL_BLEND);
         if (withShadows) {
-            shadow.draw(light, casterGroups, casterBounds, shadowArea, batcher, frame, target, stats);
+            shadow.draw(light, casterGroups, moverBounds, shadowArea, redrawKept ? &keptGroups : nullptr,
+                        batcher, frame, target, stats);
             gl::ActiveTexture(GL_TEXTURE1);
             gl::BindTexture(GL_TEXTURE_2D, shadow.texture());
         }

@@ -94,8 +94,10 @@ public:
         int meshesDrawn = 0;
         int meshesCulled = 0;
         int drawCalls = 0;
-        int castersLeftOut = 0; // shadow casters whose depths could darken nothing drawn
-        int pixelsRedrawn = 0;  // of the frame: all of them unless frames are kept
+        int castersLeftOut = 0;   // shadow casters whose depths could darken nothing drawn
+        int pixelsRedrawn = 0;    // of the frame: all of them unless frames are kept
+        int keptShadowsDrawn = 0; // the still shadow casters' kept map drawn again
+        int castersKept = 0;      // shadow casters whose depths come from the kept map
     };
 
     // Throws std::runtime_error when a shader cannot be built. (The mesh programs for particular features

@@ -24,13 +24,46 @@ ShadowPass::~ShadowPass() {
 }
 
 void ShadowPass::release() {
-    if (framebuffer_) gl::DeleteFramebuffers(1, &framebuffer_);
-    if (texture_) gl::DeleteTextures(1, &texture_);
-    framebuffer_ = texture_ = 0;
-    size_ = 0;
-    written_ = {0, 0, 0, 0};
+    const unsigned framebuffers[2] = {framebuffer_, keptFramebuffer_}, textures[2] = {texture_, keptTexture_};
+    for (int i = 0; i < 2; ++i) {
+        if (framebuffers[i]) gl::DeleteFramebuffers(1, &framebuffers[i]);
+        if (textures[i]) gl::DeleteTextures(1, &textures[i]);
+    }
+    framebuffer_ = texture_ = keptFramebuffer_ = keptTexture_ = 0;
+    size_ = keptSize_ = 0;
+    placed_ = kept_ = Placement{};
     drawnFrom_.clear();
 }
+
+namespace {
+
+// A depth texture of `size` texels square and a framebuffer that draws into it; false when it cannot be
+// drawn into.
+bool makeDepthTarget(int size, GLint filter, bool compared, unsigned& texture, unsigned& framebuffer) {
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (compared) {
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    gl::GenFramebuffers(1, &framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+} // namespace
 
 bool ShadowPass::prepare(int quality) {
     const int size = quality >= 4 ? 2048 : 1024;
@@ -38,32 +71,17 @@ bool ShadowPass::prepare(int quality) {
     if (size == failedSize_) return false;
     release();
     size_ = size;
-    gl::GenTextures(1, &texture_);
-    gl::BindTexture(GL_TEXTURE_2D, texture_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
-    const GLint filter = quality >= 4 ? GL_LINEAR : GL_NEAREST;
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, &framebuffer_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-    GLenum none = GL_NONE;
-    gl::DrawBuffers(1, &none);
-    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The kept map reaches a quarter of the map beyond it on each side.
+    keptSize_ = size + size / 2;
+    const bool complete =
+        makeDepthTarget(size, quality >= 4 ? GL_LINEAR : GL_NEAREST, true, texture_, framebuffer_) &&
+        makeDepthTarget(keptSize_, GL_NEAREST, false, keptTexture_, keptFramebuffer_);
     if (!complete) {
         Log::error("Renderer: the shadow map cannot be drawn into; shadows are off");
         release();
         failedSize_ = size; // do not try again at this size
         return false;
     }
-    written_ = {0, 0, size, size}; // not cleared yet
-    drawnFrom_.clear();
     return true;
 }
 
@@ -173,19 +191,44 @@ ShadowPass::Area ShadowPass::sampledArea(const glm::mat4& light, const glm::mat4
     return texelsOf(low - reach, high + reach);
 }
 
-glm::mat4 ShadowPass::lightMatrix(const CameraView& camera, const glm::vec3& sunDirection) const {
+glm::mat4 ShadowPass::matrixOf(const Placement& p, int texels) const {
+    const float texel = kShadowDistance * 1.2f / static_cast<float>(size_);
+    const glm::vec2 low = glm::vec2(p.origin) * texel, high = glm::vec2(p.origin + texels) * texel;
+    // From 99 units toward the sun to 100 beyond where the depths start.
+    return glm::orthoLH_NO(low.x, high.x, low.y, high.y, p.depth - 99.0f, p.depth + 100.0f) * p.turn;
+}
+
+glm::mat4 ShadowPass::lightMatrix(const CameraView& camera, const glm::vec3& sunDirection) {
     const glm::vec3 dir = glm::normalize(sunDirection);
-    const float radius = kShadowDistance * 0.6f;
-    const glm::vec3 centre = camera.position + camera.forward() * (kShadowDistance * 0.5f);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtLH(centre - dir * 100.0f, centre, up);
-    glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 200.0f);
-    const glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
-    const glm::vec2 texels = glm::vec2(origin) * (static_cast<float>(size_) * 0.5f);
-    const glm::vec2 offset = (glm::round(texels) - texels) * (2.0f / static_cast<float>(size_));
-    projection[3][0] += offset.x;
-    projection[3][1] += offset.y;
-    return projection * view;
+    Placement p;
+    p.turn = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    p.sun = dir;
+    // The map is centred on the area in front of the camera, in whole texels.
+    const glm::vec3 centre(p.turn *
+                           glm::vec4(camera.position + camera.forward() * (kShadowDistance * 0.5f), 1));
+    const float texel = kShadowDistance * 1.2f / static_cast<float>(size_);
+    p.origin = glm::ivec2(glm::round(glm::vec2(centre) / texel)) - size_ / 2;
+    p.depth = std::round(centre.z / kDepthStep) * kDepthStep;
+    p.valid = true;
+    placed_ = p;
+    return matrixOf(p, size_);
+}
+
+bool ShadowPass::keptHolds(const Area& sampled) const {
+    if (!kept_.valid || !placed_.valid || kept_.sun != placed_.sun || kept_.depth != placed_.depth)
+        return false;
+    if (sampled.z <= sampled.x || sampled.w <= sampled.y) return true;
+    const glm::ivec2 offset = placed_.origin - kept_.origin;
+    return sampled.x + offset.x >= 0 && sampled.y + offset.y >= 0 && sampled.z + offset.x <= keptSize_ &&
+           sampled.w + offset.y <= keptSize_;
+}
+
+glm::mat4 ShadowPass::placeKept() {
+    kept_ = placed_;
+    kept_.origin -= (keptSize_ - size_) / 2;
+    keptLight_ = matrixOf(kept_, keptSize_);
+    return keptLight_;
 }
 
 float ShadowPass::normalOffset() const {
@@ -198,56 +241,64 @@ float ShadowPass::lookupReach() const {
     return normalOffset() + texelSize * 2.0f;
 }
 
-void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
-                      const std::vector<glm::vec4>& casterBounds, const Area& sampled,
-                      const MeshBatcher& batcher, glm::ivec2 frame, unsigned frameBuffer,
-                      Renderer::Stats& stats) {
-    inputs_ = inputsOf(light, casters, batcher);
-    inputs_.insert(inputs_.end(), {static_cast<float>(sampled.x), static_cast<float>(sampled.y),
-                                   static_cast<float>(sampled.z), static_cast<float>(sampled.w)});
-    if (!drawnFrom_.empty() && inputs_ == drawnFrom_) return;
+void ShadowPass::drawDepths(const glm::mat4& light, const std::vector<MeshBatcher::Group>& casters,
+                            const MeshBatcher& batcher, Renderer::Stats& stats) {
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    gl::UniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(light));
+    for (const MeshBatcher::Group& g : casters) {
+        batcher.draw(g);
+        ++stats.drawCalls;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& movers,
+                      const std::vector<glm::vec4>& moverBounds, const Area& sampled,
+                      const std::vector<MeshBatcher::Group>* kept, const MeshBatcher& batcher,
+                      glm::ivec2 frame, unsigned frameBuffer, Renderer::Stats& stats) {
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_SCISSOR_TEST);
+    if (kept) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+        gl::Viewport(0, 0, keptSize_, keptSize_);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        drawDepths(keptLight_, *kept, batcher, stats);
+        keptDrawings_ += 1.0f;
+        ++stats.keptShadowsDrawn;
+    }
+    inputs_ = inputsOf(light, movers, batcher);
+    inputs_.insert(inputs_.end(),
+                   {static_cast<float>(sampled.x), static_cast<float>(sampled.y),
+                    static_cast<float>(sampled.z), static_cast<float>(sampled.w), keptDrawings_});
+    auto empty = [](const Area& a) { return a.z <= a.x || a.w <= a.y; };
+    if (!(drawnFrom_.empty() || inputs_ != drawnFrom_) || empty(sampled)) {
+        if (kept) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+            gl::Viewport(0, 0, frame.x, frame.y);
+        }
+        return;
+    }
     drawnFrom_.swap(inputs_);
+    // What the lookups reach is copied from the kept map (the same texels, moved by a whole number),
+    // which the software renderer does as a copy of memory.
+    const glm::ivec2 offset = placed_.origin - kept_.origin;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    gl::BlitFramebuffer(sampled.x + offset.x, sampled.y + offset.y, sampled.z + offset.x,
+                        sampled.w + offset.y, sampled.x, sampled.y, sampled.z, sampled.w, GL_DEPTH_BUFFER_BIT,
+                        GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl::Viewport(0, 0, size_, size_);
-    gl::DepthMask(GL_TRUE);
-    // Clearing the whole map is most of the pass's work when the casters cover little of it.
-    auto empty = [](const Area& a) { return a.z <= a.x || a.w <= a.y; };
-    const Area casterArea = areaOf(light, casterBounds);
-    Area now = {std::max(casterArea.x, sampled.x), std::max(casterArea.y, sampled.y),
-                std::min(casterArea.z, sampled.z), std::min(casterArea.w, sampled.w)};
-    if (empty(now)) now = {0, 0, 0, 0};
-    Area clear = now;
-    if (empty(now))
-        clear = written_;
-    else if (!empty(written_))
-        clear = {std::min(now.x, written_.x), std::min(now.y, written_.y), std::max(now.z, written_.z),
-                 std::max(now.w, written_.w)};
-    // A clear of part of the map is drawn as a rectangle, one of all of it is not (the software
-    // renderer clears whole tiles without shading a fragment): large areas are cleared whole.
-    const int64_t side = size_, clearArea = int64_t{clear.z - clear.x} * (clear.w - clear.y);
-    if (!empty(clear) && clearArea * 2 >= side * side) {
-        gl::Disable(GL_SCISSOR_TEST);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-    } else if (!empty(clear)) {
-        gl::Enable(GL_SCISSOR_TEST);
-        gl::Scissor(clear.x, clear.y, clear.z - clear.x, clear.w - clear.y);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Disable(GL_SCISSOR_TEST);
-    }
-    written_ = now;
+    const Area casterArea = areaOf(light, moverBounds);
+    const Area now = {std::max(casterArea.x, sampled.x), std::max(casterArea.y, sampled.y),
+                      std::min(casterArea.z, sampled.z), std::min(casterArea.w, sampled.w)};
     if (!empty(now)) {
         // Only where the lookups reach.
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(now.x, now.y, now.z - now.x, now.w - now.y);
-        gl::Enable(GL_POLYGON_OFFSET_FILL);
-        gl::PolygonOffset(2.0f, 4.0f);
-        depth_.use();
-        gl::UniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(light));
-        for (const MeshBatcher::Group& g : casters) {
-            batcher.draw(g);
-            ++stats.drawCalls;
-        }
-        gl::Disable(GL_POLYGON_OFFSET_FILL);
+        drawDepths(light, movers, batcher, stats);
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
