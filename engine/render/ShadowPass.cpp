@@ -32,6 +32,8 @@ void ShadowPass::release() {
     framebuffer_ = texture_ = keptFramebuffer_ = keptTexture_ = 0;
     size_ = keptSize_ = 0;
     placed_ = kept_ = Placement{};
+    keptEmpty_ = true;
+    keptMade_ = false;
     drawnFrom_.clear();
 }
 
@@ -71,11 +73,12 @@ bool ShadowPass::prepare(int quality) {
     if (size == failedSize_) return false;
     release();
     size_ = size;
-    // The kept map reaches a quarter of the map beyond it on each side.
-    keptSize_ = size + size / 2;
+    // The kept map reaches an eighth of the map beyond it on each side.
+    keptSize_ = size + size / 4;
     const bool complete =
         makeDepthTarget(size, quality >= 4 ? GL_LINEAR : GL_NEAREST, true, texture_, framebuffer_) &&
-        makeDepthTarget(keptSize_, GL_NEAREST, false, keptTexture_, keptFramebuffer_);
+        makeDepthTarget(1, GL_NEAREST, false, keptTexture_,
+                        keptFramebuffer_); // made full size when first drawn
     if (!complete) {
         Log::error("Renderer: the shadow map cannot be drawn into; shadows are off");
         release();
@@ -261,10 +264,30 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_SCISSOR_TEST);
     if (kept) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-        gl::Viewport(0, 0, keptSize_, keptSize_);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        drawDepths(keptLight_, *kept, batcher, stats);
+        // An empty kept map is not drawn (nor its memory taken): the frame's map is cleared instead.
+        keptEmpty_ = kept->empty();
+        if (!keptEmpty_ && !keptMade_) {
+            gl::BindTexture(GL_TEXTURE_2D, keptTexture_);
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, keptSize_, keptSize_, 0,
+                           GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+            keptMade_ = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (!keptMade_) {
+                Log::error("Renderer: the shadow map cannot be drawn into; shadows are off");
+                const int size = size_;
+                release();
+                failedSize_ = size;
+                gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+                gl::Viewport(0, 0, frame.x, frame.y);
+                return;
+            }
+        }
+        if (!keptEmpty_) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+            gl::Viewport(0, 0, keptSize_, keptSize_);
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            drawDepths(keptLight_, *kept, batcher, stats);
+        }
         keptDrawings_ += 1.0f;
         ++stats.keptShadowsDrawn;
     }
@@ -283,13 +306,26 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
     drawnFrom_.swap(inputs_);
     // What the lookups reach is copied from the kept map (the same texels, moved by a whole number),
     // which the software renderer does as a copy of memory.
-    const glm::ivec2 offset = placed_.origin - kept_.origin;
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    gl::BlitFramebuffer(sampled.x + offset.x, sampled.y + offset.y, sampled.z + offset.x,
-                        sampled.w + offset.y, sampled.x, sampled.y, sampled.z, sampled.w, GL_DEPTH_BUFFER_BIT,
-                        GL_NEAREST);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (keptEmpty_) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        // A clear of part of the map is drawn as a rectangle, one of all of it is not (the software
+        // renderer clears whole tiles without shading a fragment): large areas are cleared whole.
+        const int64_t side = size_, area = int64_t{sampled.z - sampled.x} * (sampled.w - sampled.y);
+        if (area * 2 < side * side) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(sampled.x, sampled.y, sampled.z - sampled.x, sampled.w - sampled.y);
+        }
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        gl::Disable(GL_SCISSOR_TEST);
+    } else {
+        const glm::ivec2 offset = placed_.origin - kept_.origin;
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        gl::BlitFramebuffer(sampled.x + offset.x, sampled.y + offset.y, sampled.z + offset.x,
+                            sampled.w + offset.y, sampled.x, sampled.y, sampled.z, sampled.w,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
     gl::Viewport(0, 0, size_, size_);
     const Area casterArea = areaOf(light, moverBounds);
     const Area now = {std::max(casterArea.x, sampled.x), std::max(casterArea.y, sampled.y),

@@ -89,6 +89,8 @@ private:
     int failedSize_ = 0;
     Placement placed_, kept_;
     glm::mat4 keptLight_{1.0f};
+    bool keptEmpty_ = true;        // the kept map holds no caster (and is not drawn)
+    bool keptMade_ = false;        // the kept map's memory is taken (when first drawn)
     float keptDrawings_ = 0.0f;    // how many times the kept map was drawn, for telling its versions apart
     std::vector<float> drawnFrom_; // the inputs of the map as it is; empty when it must be drawn
     std::vector<float> inputs_;
