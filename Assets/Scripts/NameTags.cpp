@@ -26,24 +26,43 @@ bool meet(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// What of the object and those under it the interface draws: pictures and texts with something to show.
-void collect(const engine::Object& o, const engine::Object& skip, float screenArea,
-             std::vector<UiRect>& out) {
-    if (&o == &skip || !o.activeSelf()) return;
-    if (const auto* rt = o.getComponent<engine::RectTransform>()) {
+// A walk over the canvases for what they draw.
+struct Walk {
+    const engine::Object& top;                    // the canvas walked
+    const engine::Object& skip;                   // the tags' own layer
+    const std::vector<engine::Canvas*>& canvases; // each is walked on its own, nested ones too
+    UiRect whole;                                 // the canvas walked, in its units
+    float scale;                                  // canvas units to pixels
+    float screenArea;
+};
+
+// What of the object and those under it the interface draws: pictures and texts with something to show,
+// in screen pixels. `placed` is the parent's rect in canvas units, carried down the walk so that no rect
+// is worked out again from the top.
+void collect(const Walk& walk, const engine::Object& o, const UiRect& placed, std::vector<UiRect>& out) {
+    if (&o == &walk.skip || !o.activeSelf()) return;
+    const auto* rt = o.getComponent<engine::RectTransform>();
+    // The canvas covers its whole size; an object without a place of its own leaves those below it
+    // placed in the whole canvas.
+    const UiRect r = rt && &o != &walk.top ? rt->rectIn(placed) : walk.whole;
+    if (rt) {
         for (const auto& c : o.components()) {
-            const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled() || g->drawColor().a <= 0.0f) continue;
-            const auto* text = dynamic_cast<const engine::Text*>(g);
-            if (!text && !dynamic_cast<const engine::Image*>(g)) continue;
-            if (text && text->text.empty()) continue;
-            const UiRect r = rt->screenRect();
-            if (r.width > 0.0f && r.height > 0.0f && r.width * r.height <= screenArea * kCoverShare)
-                out.push_back(r);
+            const auto* text = dynamic_cast<const engine::Text*>(c.get());
+            const engine::Graphic* g = text;
+            if (!g) g = dynamic_cast<const engine::Image*>(c.get());
+            if (!g || !g->isActiveAndEnabled() || (text && text->text.empty()) || g->drawColor().a <= 0.0f)
+                continue;
+            const UiRect s{r.x * walk.scale, r.y * walk.scale, r.width * walk.scale, r.height * walk.scale};
+            if (s.width > 0.0f && s.height > 0.0f && s.width * s.height <= walk.screenArea * kCoverShare)
+                out.push_back(s);
         }
     }
-    for (size_t i = 0; i < o.childCount(); ++i)
-        if (!o.child(i)->getComponent<engine::Canvas>()) collect(*o.child(i), skip, screenArea, out);
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const engine::Object& child = *o.child(i);
+        if (std::none_of(walk.canvases.begin(), walk.canvases.end(),
+                         [&](const engine::Canvas* c) { return &c->object() == &child; }))
+            collect(walk, child, r, out);
+    }
 }
 
 } // namespace
@@ -58,8 +77,13 @@ void NameTags::fields(engine::Fields& f) {
 std::vector<UiRect> NameTags::widgets() const {
     const glm::vec2 screen(engine::Input::screenSize());
     std::vector<UiRect> out;
-    for (const engine::Canvas* canvas : engine::Canvas::active())
-        collect(canvas->object(), object(), screen.x * screen.y, out);
+    const std::vector<engine::Canvas*>& canvases = engine::Canvas::active();
+    for (const engine::Canvas* canvas : canvases) {
+        const UiRect whole{0.0f, 0.0f, canvas->size().x, canvas->size().y};
+        const Walk walk{canvas->object(),      object(),           canvases, whole,
+                        canvas->scaleFactor(), screen.x * screen.y};
+        collect(walk, canvas->object(), whole, out);
+    }
     return out;
 }
 

@@ -53,6 +53,10 @@ UiRect RectTransform::rect() const {
         else if (Canvas* c = canvas())
             parentRect = {0, 0, c->size().x, c->size().y};
     }
+    return rectIn(parentRect);
+}
+
+UiRect RectTransform::rectIn(const UiRect& parentRect) const {
     const glm::vec2 pmin = parentRect.min(), psize = parentRect.size();
     const glm::vec2 aMin = pmin + anchorMin * psize;
     const glm::vec2 aMax = pmin + anchorMax * psize;

@@ -22,6 +22,8 @@ public:
 
     // In canvas units from the canvas's bottom-left corner; a canvas covers its whole size.
     UiRect rect() const;
+    // The same, given the rect of its parent (for walks down a canvas that carry it along).
+    UiRect rectIn(const UiRect& parent) const;
     // In screen pixels from the bottom-left corner.
     UiRect screenRect() const;
     // The nearest canvas at or above this object.
