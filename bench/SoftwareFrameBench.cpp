@@ -7,7 +7,8 @@
 // scene shows.
 //
 // Counters: cpu_ms_per_frame, the process's CPU time per frame over all its threads (the driver draws on
-// several); main_ms_per_frame, that of the main thread alone. With Mesa's counters dumped
+// several); main_ms_per_frame, that of the main thread alone; fps, the frames shown a second of the
+// wall clock (the window shows at most 60). With Mesa's counters dumped
 // (GALLIUM_HUD=ps-invocations GALLIUM_HUD_PERIOD=0 GALLIUM_HUD_DUMP_DIR=DIR), also overdraw: the
 // fragments shaded per pixel of the frame (the counters' own drawing then adds to the CPU time).
 // Without a display the cases are skipped.
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -57,7 +59,7 @@ double fragmentsPerFrame() {
 }
 
 struct Cost {
-    double all = 0.0, main = 0.0;
+    double all = 0.0, main = 0.0, wall = 0.0;
 };
 
 // CPU seconds of one run of the program in a window.
@@ -70,9 +72,11 @@ bool runFor(const std::vector<std::string>& scene, int frames, const fs::path& d
                              dir.string(), "--seed", "1"});
     std::ostringstream out, err;
     const double all = frame_cost::cpuSeconds(), main = threadCpu();
+    const auto wall = std::chrono::steady_clock::now();
     const int status = Runner::run(args, out, err);
     cost.all = frame_cost::cpuSeconds() - all;
     cost.main = threadCpu() - main;
+    cost.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     if (status != 0) error = err.str();
     return status == 0;
 }
@@ -89,7 +93,7 @@ void softwareFrame(benchmark::State& state, Scene scene) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<double> all, main;
+    std::vector<double> all, main, fps;
     double fragments = -1.0;
     for (auto _ : state) {
         std::string pattern = (fs::temp_directory_path() / "parkour-software-bench-XXXXXX").string();
@@ -115,9 +119,11 @@ void softwareFrame(benchmark::State& state, Scene scene) {
         }
         all.push_back((longRun.all - shortRun.all) / (kLongRun - kShortRun) * 1e3);
         main.push_back((longRun.main - shortRun.main) / (kLongRun - kShortRun) * 1e3);
+        fps.push_back((kLongRun - kShortRun) / std::max(longRun.wall - shortRun.wall, 1e-6));
     }
     state.counters["cpu_ms_per_frame"] = median(all);
     state.counters["main_ms_per_frame"] = median(main);
+    state.counters["fps"] = median(fps);
     if (fragments >= 0.0) state.counters["overdraw"] = fragments / kPixels;
 }
 

@@ -642,6 +642,53 @@ TEST_F(RenderTest, KeptShadowMapHoldsStillCastersAndMovingOnesAreDrawnOverIt) {
     EXPECT_EQ(renderer->stats().keptShadowsDrawn, 1);
 }
 
+// The lit programs look the shadows up in a map as large as the kept one, but only the frame's part of it
+// holds shadows: beyond it (here beyond 44 ahead of the camera, where the kept map still reaches) the
+// ground is in the sun, while a box's shadow within it darkens the ground. The box hangs high above the
+// view, under the sun, the only caster, drawn still for enough frames to be drawn from the kept map.
+TEST_F(RenderTest, ShadowsEndWhereTheFramesMapEnds) {
+    auto frame = [&](std::optional<float> boxAhead, float groundAhead) {
+        std::vector<uint8_t> image;
+        for (int i = 0; i < 12; ++i) {
+            begin({0, 0, 0, 1});
+            CameraView camera;
+            camera.position = {0, 3, 0};
+            renderer->setCamera(camera);
+            Renderer::Lights lights;
+            lights.sun.direction = {0.01f, -1, 0.05f};
+            lights.ambient = glm::vec3(0.2f);
+            renderer->setLights(lights);
+            Material ground, white;
+            ground.castsShadows = false;
+            renderer->drawPrimitive(
+                Primitive::Plane,
+                glm::translate(glm::mat4(1), {0, 0, 30}) * glm::scale(glm::mat4(1), {3, 1, 4}), ground);
+            if (boxAhead)
+                renderer->drawPrimitive(Primitive::Box,
+                                        glm::translate(glm::mat4(1), {0, 40, *boxAhead - 2.0f}) *
+                                            glm::scale(glm::mat4(1), {4, 1, 4}),
+                                        white);
+            renderer->endFrame();
+            image = renderer->readPixels();
+        }
+        if (boxAhead) {
+            EXPECT_EQ(renderer->stats().castersKept, 1) << "the box is not drawn from the kept map";
+        }
+        const glm::vec3 s = renderer->camera().worldToScreen({0, 0, groundAhead});
+        return pixel(image, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)).g;
+    };
+    for (float ahead : {30.0f, 47.0f}) {
+        SCOPED_TRACE(ahead);
+        const int sunlit = frame(std::nullopt, ahead), under = frame(ahead, ahead);
+        EXPECT_GT(sunlit, 100);
+        if (ahead < 44.0f) {
+            EXPECT_LT(under, sunlit / 2) << "no shadow within the frame's map";
+        } else {
+            EXPECT_NEAR(under, sunlit, 2) << "a shadow beyond the frame's map";
+        }
+    }
+}
+
 // What the overlay covers opaquely is left out beneath it (the 3D world, earlier shapes, the cut middle of
 // a dimming rectangle), without changing the picture: against the same frame drawn with colours a hair
 // short of opaque, which covers nothing, no channel differs by more than that hair.

@@ -51,6 +51,7 @@ LitShaders::Program::Program(Features f)
     pointColour = at("uPointColour");
     lightMatrix = at("uLightMatrix");
     normalOffset = at("uNormalOffset");
+    shadowBounds = at("uShadowBounds");
     shader.use();
     gl::Uniform1i(at("uTexture"), 0);
     gl::Uniform1i(at("uShadowMap"), 1);
@@ -81,6 +82,7 @@ void LitShaders::use(Features features, uint32_t reachingLights) {
         if (p.lightMatrix >= 0) {
             gl::UniformMatrix4fv(p.lightMatrix, 1, GL_FALSE, glm::value_ptr(pass_.lightMatrix));
             gl::Uniform1f(p.normalOffset, pass_.normalOffset);
+            gl::Uniform4fv(p.shadowBounds, 1, glm::value_ptr(pass_.shadowBounds));
         }
     }
     if (features.pointLights && pass_.lights && p.uploadedLights != reachingLights) {

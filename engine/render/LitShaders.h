@@ -23,8 +23,9 @@ public:
     // What every draw of a pass shares.
     struct Pass {
         glm::mat4 viewProjection{1.0f};
-        glm::mat4 lightMatrix{1.0f}; // the shadow map's, when shadows are drawn
-        float normalOffset = 0.0f;   // shadow lookups move this far along the normal
+        glm::mat4 lightMatrix{1.0f};                    // the shadow map's, when shadows are drawn
+        glm::vec4 shadowBounds{0.0f, 0.0f, 1.0f, 1.0f}; // the part of the map that holds shadows
+        float normalOffset = 0.0f;                      // shadow lookups move this far along the normal
         const SceneLights* lights = nullptr;
     };
 
@@ -38,7 +39,7 @@ private:
     struct Program {
         Shader shader;
         int viewProjection, ambient, sunDirection, sunColour, pointCount, pointPosition, pointColour,
-            lightMatrix, normalOffset;
+            lightMatrix, normalOffset, shadowBounds;
         uint64_t pass = 0;             // the pass whose settings it holds
         uint32_t uploadedLights = ~0u; // which point lights it holds
 

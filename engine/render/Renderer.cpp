@@ -261,7 +261,11 @@ struct Renderer::Impl {
         applyFrameClip();
         ensureCleared();
         if (atFrameEnd) overlay.drawOccluders(batch, stats);
-        lit.begin({viewProjection, light, withShadows ? shadow.normalOffset() : 0.0f, &lights});
+        if (withShadows)
+            lit.begin({viewProjection, shadow.lookupMatrix(), shadow.lookupBounds(), shadow.normalOffset(),
+                       &lights});
+        else
+            lit.begin({viewProjection, light, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f, &lights});
         opaque.draw(opaqueGroups, withShadows, stats);
         blended.draw(queue, blendedGroups, planes, viewProjection, withShadows, stats);
         gl::BindVertexArray(0);

@@ -34,18 +34,22 @@ void ShadowPass::release() {
     placed_ = kept_ = Placement{};
     keptEmpty_ = true;
     keptMade_ = false;
+    dirty_ = {0, 0, 0, 0};
     drawnFrom_.clear();
 }
 
 namespace {
+
+// 16 bits hold the depths finely enough over the sun's 199 units (3 mm), and halve what each lookup and
+// copy moves through memory against 24 (kept in 32 bits).
+constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT16, kDepthType = GL_UNSIGNED_SHORT;
 
 // A depth texture of `size` texels square and a framebuffer that draws into it; false when it cannot be
 // drawn into.
 bool makeDepthTarget(int size, GLint filter, bool compared, unsigned& texture, unsigned& framebuffer) {
     gl::GenTextures(1, &texture);
     gl::BindTexture(GL_TEXTURE_2D, texture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, kDepthFormat, size, size, 0, GL_DEPTH_COMPONENT, kDepthType, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -73,10 +77,10 @@ bool ShadowPass::prepare(int quality) {
     if (size == failedSize_) return false;
     release();
     size_ = size;
-    // The kept map reaches an eighth of the map beyond it on each side.
+    // The kept map reaches an eighth of the map beyond it on each side; the looked-up map is as large.
     keptSize_ = size + size / 4;
     const bool complete =
-        makeDepthTarget(size, quality >= 4 ? GL_LINEAR : GL_NEAREST, true, texture_, framebuffer_) &&
+        makeDepthTarget(keptSize_, quality >= 4 ? GL_LINEAR : GL_NEAREST, true, texture_, framebuffer_) &&
         makeDepthTarget(1, GL_NEAREST, false, keptTexture_,
                         keptFramebuffer_); // made full size when first drawn
     if (!complete) {
@@ -264,12 +268,12 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_SCISSOR_TEST);
     if (kept) {
-        // An empty kept map is not drawn (nor its memory taken): the frame's map is cleared instead.
+        // An empty kept map is not drawn (nor its memory taken): the looked-up map is cleared instead.
         keptEmpty_ = kept->empty();
         if (!keptEmpty_ && !keptMade_) {
             gl::BindTexture(GL_TEXTURE_2D, keptTexture_);
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, keptSize_, keptSize_, 0,
-                           GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            gl::TexImage2D(GL_TEXTURE_2D, 0, kDepthFormat, keptSize_, keptSize_, 0, GL_DEPTH_COMPONENT,
+                           kDepthType, nullptr);
             gl::BindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
             keptMade_ = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             if (!keptMade_) {
@@ -290,6 +294,7 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
         }
         keptDrawings_ += 1.0f;
         ++stats.keptShadowsDrawn;
+        dirty_ = {0, 0, keptSize_, keptSize_}; // all of the looked-up map is to be made anew
     }
     inputs_ = inputsOf(light, movers, batcher);
     inputs_.insert(inputs_.end(),
@@ -304,41 +309,50 @@ void ShadowPass::draw(const glm::mat4& light, const std::vector<MeshBatcher::Gro
         return;
     }
     drawnFrom_.swap(inputs_);
-    // What the lookups reach is copied from the kept map (the same texels, moved by a whole number),
-    // which the software renderer does as a copy of memory.
-    if (keptEmpty_) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        // A clear of part of the map is drawn as a rectangle, one of all of it is not (the software
-        // renderer clears whole tiles without shading a fragment): large areas are cleared whole.
-        const int64_t side = size_, area = int64_t{sampled.z - sampled.x} * (sampled.w - sampled.y);
-        if (area * 2 < side * side) {
-            gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(sampled.x, sampled.y, sampled.z - sampled.x, sampled.w - sampled.y);
+    // The looked-up map is the kept one with the moving casters drawn over it: where they were drawn
+    // last is made as the kept map is again (a copy of memory on the software renderer), then they are
+    // drawn where they are now, on the same texels as the frame's map.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!empty(dirty_)) {
+        if (keptEmpty_) {
+            // A clear of part of the map is drawn as a rectangle, one of all of it is not (the software
+            // renderer clears whole tiles without shading a fragment): large areas are cleared whole.
+            const int64_t side = keptSize_, area = int64_t{dirty_.z - dirty_.x} * (dirty_.w - dirty_.y);
+            if (area * 2 < side * side) {
+                gl::Enable(GL_SCISSOR_TEST);
+                gl::Scissor(dirty_.x, dirty_.y, dirty_.z - dirty_.x, dirty_.w - dirty_.y);
+            }
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            gl::Disable(GL_SCISSOR_TEST);
+        } else {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+            gl::BlitFramebuffer(dirty_.x, dirty_.y, dirty_.z, dirty_.w, dirty_.x, dirty_.y, dirty_.z,
+                                dirty_.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         }
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Disable(GL_SCISSOR_TEST);
-    } else {
-        const glm::ivec2 offset = placed_.origin - kept_.origin;
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        gl::BlitFramebuffer(sampled.x + offset.x, sampled.y + offset.y, sampled.z + offset.x,
-                            sampled.w + offset.y, sampled.x, sampled.y, sampled.z, sampled.w,
-                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        dirty_ = {0, 0, 0, 0};
     }
-    gl::Viewport(0, 0, size_, size_);
     const Area casterArea = areaOf(light, moverBounds);
     const Area now = {std::max(casterArea.x, sampled.x), std::max(casterArea.y, sampled.y),
                       std::min(casterArea.z, sampled.z), std::min(casterArea.w, sampled.w)};
     if (!empty(now)) {
-        // Only where the lookups reach.
+        // Only where the lookups reach, through the frame's map's own view, moved onto its texels within
+        // the kept map's area.
+        const glm::ivec2 offset = placed_.origin - kept_.origin;
+        dirty_ = {now.x + offset.x, now.y + offset.y, now.z + offset.x, now.w + offset.y};
+        gl::Viewport(offset.x, offset.y, size_, size_);
         gl::Enable(GL_SCISSOR_TEST);
-        gl::Scissor(now.x, now.y, now.z - now.x, now.w - now.y);
+        gl::Scissor(dirty_.x, dirty_.y, dirty_.z - dirty_.x, dirty_.w - dirty_.y);
         drawDepths(light, movers, batcher, stats);
         gl::Disable(GL_SCISSOR_TEST);
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     gl::Viewport(0, 0, frame.x, frame.y);
+}
+
+glm::vec4 ShadowPass::lookupBounds() const {
+    const glm::vec2 offset(placed_.origin - kept_.origin), side(static_cast<float>(keptSize_));
+    return {offset / side, (offset + static_cast<float>(size_)) / side};
 }
 
 } // namespace engine

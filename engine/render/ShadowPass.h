@@ -12,8 +12,9 @@ namespace engine {
 // The sun's shadow map: the depth of the shadow casters seen from the sun over the area in front of the
 // camera, which the lit programs then look up (shaders/depth.vert, depth.frag). 1024 texels square from
 // quality 3, 2048 and filtered (softer) from quality 4. The still casters' depths are drawn into a kept
-// map over a larger area, on the same texels and depths, once while the frame's map stays within it;
-// each frame's map is then a copy of the kept one with the moving casters drawn over it.
+// map over a larger area, on the same texels and depths, once while the frame's map stays within it.
+// The lit programs look up a second map as large as the kept one: the kept map with the moving casters
+// drawn over it, made again each frame only where they were and are (not copied whole).
 class ShadowPass {
 public:
     // Texels x0, y0, x1, y1 (exclusive); empty when x1 <= x0.
@@ -49,17 +50,21 @@ public:
     // Places the kept map around the frame's map as last placed (it is to be drawn again this frame);
     // returns its sun's view.
     glm::mat4 placeKept();
-    // Draws the map: the kept map first when `kept` (the still casters' groups) is given, then a copy of
-    // it within `sampled` (sampledArea; the rest of the map is looked up by nothing this frame) with the
-    // moving casters' depths over it, then binds the frame's framebuffer and viewport again.
+    // Draws the map: the kept map first when `kept` (the still casters' groups) is given, then the
+    // looked-up map as the kept one with the moving casters' depths over it within `sampled`
+    // (sampledArea; the rest of the frame's map is looked up by nothing this frame), then binds the
+    // frame's framebuffer and viewport again.
     // `moverBounds` are the moving casters' bounding spheres (centre, radius). When the sun's view, the
     // kept map, the moving casters and that area are as they were for the map, it is kept as it is.
     void draw(const glm::mat4& light, const std::vector<MeshBatcher::Group>& movers,
               const std::vector<glm::vec4>& moverBounds, const Area& sampled,
               const std::vector<MeshBatcher::Group>* kept, const MeshBatcher& batcher, glm::ivec2 frame,
               unsigned frameBuffer, Renderer::Stats& stats);
-    // The depth texture, for unit 1 of the lit programs.
+    // The depth texture, for unit 1 of the lit programs, its sun's view (the kept map's) and where in it
+    // the frame's map lies (x0, y0, x1, y1 of 0..1; lookups beyond are in the sun).
     unsigned texture() const { return texture_; }
+    const glm::mat4& lookupMatrix() const { return keptLight_; }
+    glm::vec4 lookupBounds() const;
 
 private:
     // Where a map lies: the sun's turn, its first texel across the sunlight and where its depths start.
@@ -91,6 +96,7 @@ private:
     glm::mat4 keptLight_{1.0f};
     bool keptEmpty_ = true;        // the kept map holds no caster (and is not drawn)
     bool keptMade_ = false;        // the kept map's memory is taken (when first drawn)
+    Area dirty_{0, 0, 0, 0};       // where the looked-up map differs from the kept one
     float keptDrawings_ = 0.0f;    // how many times the kept map was drawn, for telling its versions apart
     std::vector<float> drawnFrom_; // the inputs of the map as it is; empty when it must be drawn
     std::vector<float> inputs_;

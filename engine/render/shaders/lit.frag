@@ -22,9 +22,12 @@ uniform vec3 uPointColour[8];
 #if SHADOWS
 precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadowBounds; // x0, y0, x1, y1 of the part of the map that holds shadows
 in vec3 vShadow;
 float sunVisibility() {
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    if (any(lessThan(vShadow, vec3(uShadowBounds.xy, 0.0))) ||
+        any(greaterThan(vShadow, vec3(uShadowBounds.zw, 1.0))))
+        return 1.0;
     return texture(uShadowMap, vShadow);
 }
 #else
