@@ -10,7 +10,7 @@ class Canvas;
 
 // Placement of a widget inside its parent's rectangle: anchors (fractions of the parent), a pivot
 // (fraction of itself), a size added to the anchors' span and an offset of the pivot from the anchors.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
