@@ -64,16 +64,20 @@ void NameTags::addWidget(const engine::Graphic& graphic, float screenArea) {
                 break;
             }
     }
-    if (!placer || !graphic.object().getComponent<engine::RectTransform>() || graphic.drawColor().a <= 0.0f)
-        return;
+    if (!placer) return;
+    // The rect of each object down the way; the last is the widget's own (none without a place).
     UiRect r = placer->whole;
+    const engine::RectTransform* own =
+        path_.size() == 1 ? graphic.object().getComponent<engine::RectTransform>() : nullptr;
     for (size_t i = path_.size() - 1; i-- > 0;) {
-        const auto* rt = path_[i]->getComponent<engine::RectTransform>();
-        r = rt ? rt->rectIn(r) : placer->whole;
+        own = path_[i]->getComponent<engine::RectTransform>();
+        r = own ? own->rectIn(r) : placer->whole;
     }
+    if (!own) return;
     const UiRect s{r.x * placer->scale, r.y * placer->scale, r.width * placer->scale,
                    r.height * placer->scale};
-    if (s.width > 0.0f && s.height > 0.0f && s.width * s.height <= screenArea * kCoverShare)
+    if (s.width > 0.0f && s.height > 0.0f && s.width * s.height <= screenArea * kCoverShare &&
+        graphic.drawColor().a > 0.0f)
         taken_.push_back(s);
 }
 
@@ -85,11 +89,13 @@ void NameTags::lateUpdate() {
     const size_t count = std::min(runners.size(), object().childCount());
     // Where each runner's head is on the screen (z: its distance in front of the camera).
     heads_.assign(count, glm::vec3(0.0f, 0.0f, -1.0f));
-    for (size_t i = 0; i < count; ++i) {
-        const engine::Object* runner = runners[i].get();
-        if (camera && runner && runner->activeInHierarchy())
-            heads_[i] =
-                camera->worldToScreenPoint(runner->transform().position() + glm::vec3(0, headHeight, 0));
+    if (camera) {
+        const engine::CameraView view = camera->view();
+        for (size_t i = 0; i < count; ++i) {
+            const engine::Object* runner = runners[i].get();
+            if (runner && runner->activeInHierarchy())
+                heads_[i] = view.worldToScreen(runner->transform().position() + glm::vec3(0, headHeight, 0));
+        }
     }
     // The nearest rivals' tags first: they are the ones beside the player. (Sorted in place, keeping
     // the order of equals: there are only a few.)
@@ -101,6 +107,7 @@ void NameTags::lateUpdate() {
     // The widgets are found only once a tag may show.
     taken_.clear();
     bool widgetsFound = false;
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     for (size_t i : order_) {
         engine::Object& tag = *object().child(i);
         auto* rt = tag.getComponent<engine::RectTransform>();
@@ -114,7 +121,6 @@ void NameTags::lateUpdate() {
                 addWidgets();
                 widgetsFound = true;
             }
-            const float scale = canvas->scaleFactor();
             const glm::vec2 size = rt->sizeDelta * scale;
             UiRect r{std::clamp(head.x - size.x * 0.5f, 0.0f, std::max(0.0f, screen.x - size.x)),
                      std::min(head.y + gap * scale, screen.y - size.y), size.x, size.y};
