@@ -39,9 +39,11 @@ void NameTags::fields(engine::Fields& f) {
 void NameTags::addWidgets() {
     const glm::vec2 screen(engine::Input::screenSize());
     screens_.clear();
-    for (const engine::Canvas* canvas : engine::Canvas::live())
-        screens_.push_back(
-            {&canvas->object(), {0.0f, 0.0f, canvas->size().x, canvas->size().y}, canvas->scaleFactor()});
+    for (const engine::Canvas* canvas : engine::Canvas::live()) {
+        const float scale = canvas->scaleFactor();
+        const glm::vec2 size = screen / scale; // the canvas's size, in its units
+        screens_.push_back({&canvas->object(), {0.0f, 0.0f, size.x, size.y}, scale});
+    }
     for (const engine::Image* image : engine::Image::live())
         addWidget(*image, screen.x * screen.y);
     for (const engine::Text* text : engine::Text::live())
