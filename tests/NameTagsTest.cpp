@@ -134,6 +134,60 @@ TEST_P(NameTagsTest, ATagHidesWithItsRivalOffTheScreenOrWithoutAName) {
     }
 }
 
+// The widgets in the way are seen as they are in each frame: one that comes, moves, fades, empties or
+// is switched off after the first frame counts from the next one, on its own canvas too.
+TEST_P(NameTagsTest, WhatIsInTheWayIsSeenAsItIsEachFrame) {
+    frames(1);
+    const UiRect clear = at(tag[0]);
+    const UiRect over{clear.x - 20, clear.y - 20, clear.width + 40, 40};
+    const struct {
+        const char* why;
+        bool inTheWay;
+        void (*change)(Object& widget, const UiRect& over, float scale);
+    } cases[] = {
+        {"moved over the tag's place", true,
+         [](Object& w, const UiRect& r, float s) {
+             w.getComponent<RectTransform>()->anchoredPosition = glm::vec2(r.x, r.y) / s;
+         }},
+        {"faded out", false,
+         [](Object& w, const UiRect&, float) { w.getComponent<Image>()->color.a = 0.0f; }},
+        {"its picture switched off", false,
+         [](Object& w, const UiRect&, float) { w.getComponent<Image>()->setEnabled(false); }},
+        {"a label without words", false,
+         [](Object& w, const UiRect&, float) {
+             Object::destroy(w.getComponent<Image>());
+             w.addComponent<Text>();
+         }},
+        {"a label with words", true,
+         [](Object& w, const UiRect&, float) {
+             Object::destroy(w.getComponent<Image>());
+             w.addComponent<Text>()->text = "3rd";
+         }},
+        {"on a canvas of its own", true,
+         [](Object& w, const UiRect&, float) {
+             Object* own = Object::create("Readout");
+             own->addComponent<Canvas>()->sortingOrder = 1;
+             own->addComponent<RectTransform>();
+             w.setParent(own, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // Placed over the tag unless the change moves it there.
+        Object* w = widget(std::string(c.why) == "moved over the tag's place"
+                               ? UiRect{over.x, over.y + 300, over.width, over.height}
+                               : over);
+        frames(1);
+        c.change(*w, over, scale());
+        frames(2);
+        ASSERT_TRUE(tag[0]->activeSelf());
+        EXPECT_EQ(at(tag[0]).y < clear.y - 0.5f, c.inTheWay);
+        Object::destroy(w->parent() == canvas ? w : w->parent());
+        frames(2); // gone at the end of the first
+        EXPECT_NEAR(at(tag[0]).y, clear.y, 0.5f) << "back at its place once the widget is gone";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, NameTagsTest,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)),
                          [](const ::testing::TestParamInfo<glm::ivec2>& info) {

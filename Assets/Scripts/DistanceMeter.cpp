@@ -17,10 +17,11 @@ void DistanceMeter::fields(engine::Fields& f) {
 void DistanceMeter::start() {
     if (!object().compareTag("Enemy") || playerNames.empty()) return;
     // A name no other rival of this race shows yet (all of them again once every name is taken).
+    const std::vector<DistanceMeter*> others = engine::Object::findObjectsOfType<DistanceMeter>();
     std::vector<std::string> free;
     for (const std::string& name : playerNames) {
         bool taken = false;
-        for (const DistanceMeter* other : engine::Object::findObjectsOfType<DistanceMeter>())
+        for (const DistanceMeter* other : others)
             taken = taken || (other != this && other->shownName == name);
         if (!taken) free.push_back(name);
     }

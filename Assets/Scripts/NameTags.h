@@ -3,7 +3,12 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/UiRect.h"
 
+#include <glm/glm.hpp>
 #include <vector>
+
+namespace engine {
+class Graphic;
+}
 
 // The rivals' name tags: interface labels held just above each rival's head on the screen, so they read
 // the same at any distance and screen shape. Each tag is a child of this layer (the tag of runners[i] is
@@ -22,7 +27,22 @@ public:
     void lateUpdate() override;
 
 private:
-    // Screen rectangles (pixels from the bottom-left corner) of what is drawn on the screen outside
-    // this layer, besides what covers much of it (shades, backgrounds).
-    std::vector<engine::UiRect> widgets() const;
+    // A canvas that widgets are placed in, as the widgets see it.
+    struct Screen {
+        const engine::Object* object;
+        engine::UiRect whole; // in canvas units
+        float scale;          // canvas units to pixels
+    };
+
+    // Adds to `taken` the screen rectangles (pixels from the bottom-left corner) of what is drawn on the
+    // screen outside this layer, besides what covers much of it (shades, backgrounds).
+    void addWidgets();
+    void addWidget(const engine::Graphic& graphic, float screenArea);
+
+    // Kept from frame to frame so that a frame allocates nothing.
+    std::vector<glm::vec3> heads_;
+    std::vector<size_t> order_;
+    std::vector<engine::UiRect> taken_;
+    std::vector<Screen> screens_;
+    std::vector<const engine::Object*> path_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -64,10 +65,16 @@ public:
     Component* attachComponent(std::unique_ptr<Component> component, uint32_t entryMask);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // A final class is told by its type alone, which is much cheaper than a cast.
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->destroyPending_) {
+                if constexpr (std::is_final_v<T>) {
+                    const Component& component = *c;
+                    if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+                } else if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+            }
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {

@@ -40,9 +40,4 @@ Trackable::~Trackable() {
     if (HandleTable* h = Systems::find<HandleTable>()) h->release(index_, serial_);
 }
 
-bool Trackable::alive(uint32_t index, uint64_t serial) {
-    const HandleTable* h = Systems::find<HandleTable>();
-    return h && h->alive(index, serial);
-}
-
 } // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/core/HandleTable.h"
+#include "engine/core/Systems.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -16,8 +19,12 @@ public:
     uint32_t handleIndex() const { return index_; }
     uint64_t handleSerial() const { return serial_; }
 
-    // True while the instance with this index and serial is alive in the current engine.
-    static bool alive(uint32_t index, uint64_t serial);
+    // True while the instance with this index and serial is alive in the current engine. (Inline:
+    // every reference is tested through it, many times a frame.)
+    static bool alive(uint32_t index, uint64_t serial) {
+        const HandleTable* h = Systems::find<HandleTable>();
+        return h && h->alive(index, serial);
+    }
 
 private:
     uint32_t index_;

@@ -10,7 +10,7 @@ class Graphic;
 
 // A button: a touch that begins and ends on it clicks it; its click runs the scene's bindings and the
 // listeners added at run time. Its target graphic is tinted while pressed or not interactable.
-class Button : public PointerTarget {
+class Button final : public PointerTarget {
 public:
     BoundEvent onClick;
     Ref<Graphic> targetGraphic;

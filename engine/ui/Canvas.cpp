@@ -41,8 +41,12 @@ glm::vec2 Canvas::size() const {
     return glm::vec2(Input::screenSize()) / scaleFactor();
 }
 
+const std::vector<Canvas*>& Canvas::live() {
+    return LiveSet<Canvas>::items();
+}
+
 std::vector<Canvas*> Canvas::active() {
-    std::vector<Canvas*> out = LiveSet<Canvas>::items();
+    std::vector<Canvas*> out = live();
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

@@ -9,7 +9,7 @@ namespace engine {
 // The root of a screen of widgets. It covers the screen and scales its contents from a reference
 // resolution: the scale blends the width and height ratios (in log space) by matchWidthOrHeight
 // (0 follows the width, 1 the height). Higher sorting orders are drawn above and hit first.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
@@ -28,6 +28,8 @@ public:
     static float scaleFor(glm::vec2 screen, glm::vec2 reference, float match);
     // Live canvases, lowest sorting order first (ties in the order they were enabled).
     static std::vector<Canvas*> active();
+    // The same in the order they were enabled.
+    static const std::vector<Canvas*>& live();
 };
 
 } // namespace engine

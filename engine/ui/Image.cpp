@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/render/LiveSet.h"
 
 namespace engine {
 
@@ -14,6 +15,17 @@ void Image::fields(Fields& f) {
     f("fillMethod", fillMethod);
     f("fillAmount", fillAmount);
     f("preserveAspect", preserveAspect);
+}
+
+void Image::onEnable() {
+    LiveSet<Image>::add(this);
+}
+void Image::onDisable() {
+    LiveSet<Image>::remove(this);
+}
+
+const std::vector<Image*>& Image::live() {
+    return LiveSet<Image>::items();
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -11,7 +12,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A picture: a named procedural sprite (empty: a plain rectangle) in its colour; a filled image
 // shows only `fillAmount` of itself (progress bars, timers).
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     std::string sprite;
     ImageType type = ImageType::Simple;
@@ -20,6 +21,11 @@ public:
     bool preserveAspect = false;
 
     void fields(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // The live pictures, in the order they came alive.
+    static const std::vector<Image*>& live();
 };
 
 } // namespace engine

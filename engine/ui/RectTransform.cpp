@@ -56,16 +56,6 @@ UiRect RectTransform::rect() const {
     return rectIn(parentRect);
 }
 
-UiRect RectTransform::rectIn(const UiRect& parentRect) const {
-    const glm::vec2 pmin = parentRect.min(), psize = parentRect.size();
-    const glm::vec2 aMin = pmin + anchorMin * psize;
-    const glm::vec2 aMax = pmin + anchorMax * psize;
-    const glm::vec2 size = (aMax - aMin) + sizeDelta;
-    const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
-    const glm::vec2 origin = pivotPos - size * pivot;
-    return {origin.x, origin.y, size.x, size.y};
-}
-
 UiRect RectTransform::screenRect() const {
     const UiRect r = rect();
     const Canvas* c = canvas();

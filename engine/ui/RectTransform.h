@@ -10,7 +10,7 @@ class Canvas;
 
 // Placement of a widget inside its parent's rectangle: anchors (fractions of the parent), a pivot
 // (fraction of itself), a size added to the anchors' span and an offset of the pivot from the anchors.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
@@ -32,5 +32,15 @@ public:
     // Stretches over the whole parent.
     void stretch();
 };
+
+inline UiRect RectTransform::rectIn(const UiRect& parentRect) const {
+    const glm::vec2 pmin = parentRect.min(), psize = parentRect.size();
+    const glm::vec2 aMin = pmin + anchorMin * psize;
+    const glm::vec2 aMax = pmin + anchorMax * psize;
+    const glm::vec2 size = (aMax - aMin) + sizeDelta;
+    const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    const glm::vec2 origin = pivotPos - size * pivot;
+    return {origin.x, origin.y, size.x, size.y};
+}
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DrivenValue.h"
 #include "engine/core/Fields.h"
+#include "engine/render/LiveSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,17 @@ void Text::fields(Fields& f) {
     f("minFontSize", minFontSize);
     f("alignment", alignment);
     f("bold", bold);
+}
+
+void Text::onEnable() {
+    LiveSet<Text>::add(this);
+}
+void Text::onDisable() {
+    LiveSet<Text>::remove(this);
+}
+
+const std::vector<Text*>& Text::live() {
+    return LiveSet<Text>::items();
 }
 
 } // namespace engine

@@ -3,12 +3,13 @@
 #include "engine/ui/Graphic.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 // A label, wrapped to its rectangle's width (between words). With bestFit, its size shrinks from
 // fontSize, as far as minFontSize, until the wrapped text fits its rectangle.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     Text() { raycastTarget = false; }
     std::string text;
@@ -19,6 +20,11 @@ public:
     bool bold = false;
 
     void fields(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // The live labels, in the order they came alive.
+    static const std::vector<Text*>& live();
 };
 
 } // namespace engine
