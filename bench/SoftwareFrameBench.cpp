@@ -2,9 +2,9 @@
 // on this machine under Xvfb: `xvfb-run -a parkour_bench --benchmark_filter=SoftwareFrame`), as a
 // player first sees each scene: the menu (with the daily reward over it for a new player), and the play
 // scenes being played (the race and the missions started, the open world's character walking, the
-// runner levels running). Each run is made twice, 90 and 390 frames long, and the difference taken, so
-// that start-up, loading and the first frames' shader builds fall out: what one frame costs once the
-// scene shows.
+// runner levels' first level run from the mode selection). Each run is made twice, 90 and 390 frames long,
+// and the difference taken, so that start-up, loading and the first frames' shader builds fall out: what one
+// frame costs once the scene shows.
 //
 // Counters: cpu_ms_per_frame, the process's CPU time per frame over all its threads (the driver draws on
 // several); main_ms_per_frame, that of the main thread alone; fps, the frames shown a second of the
@@ -81,10 +81,12 @@ bool runFor(const std::vector<std::string>& scene, int frames, const fs::path& d
     return status == 0;
 }
 
-// A scene, and the input steps that play it (empty: none).
+// A scene, the input steps that play it (empty: none), and the frames shown before the counted ones
+// (for a scene reached through another, its loading).
 struct Scene {
     std::vector<std::string> args;
     const char* script;
+    int lead = 0;
 };
 
 void softwareFrame(benchmark::State& state, Scene scene) {
@@ -108,8 +110,8 @@ void softwareFrame(benchmark::State& state, Scene scene) {
             if (*scene.script) std::ofstream(dir / "script.json") << scene.script;
             return true;
         };
-        const bool ran = fresh() && runFor(scene.args, kShortRun, dir, shortRun, error) && fresh() &&
-                         runFor(scene.args, kLongRun, dir, longRun, error);
+        const bool ran = fresh() && runFor(scene.args, scene.lead + kShortRun, dir, shortRun, error) &&
+                         fresh() && runFor(scene.args, scene.lead + kLongRun, dir, longRun, error);
         fragments = fragmentsPerFrame();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -148,7 +150,16 @@ BENCHMARK_CAPTURE(softwareFrame, OpenWorld, Scene{{"--scene", "Tovin_Parkour"}, 
     ->Name("SoftwareFrame/OpenWorld")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(softwareFrame, RunnerLevels, Scene{{"--scene", "Zerido Vororid Scene"}, ""})
+// The runner levels as a player reaches them (mode 3, level 1), swiping over the hurdles and under the
+// low bar; their loading falls in the frames before the counted ones.
+constexpr const char* kRunnerLevel = R"({"steps": [
+    {"at": 1.0, "press": "Canvas/ModeSelection/Mode3"},
+    {"at": 1.5, "press": "Canvas/LevelSelectionRunner/Levels/1"},
+    {"at": 9.0, "touch": [640, 500], "to": [640, 300], "seconds": 0.15},
+    {"at": 11.9, "touch": [640, 300], "to": [640, 500], "seconds": 0.15},
+    {"at": 14.0, "touch": [640, 500], "to": [640, 300], "seconds": 0.15}]})";
+BENCHMARK_CAPTURE(softwareFrame, RunnerLevels,
+                  Scene{{"--scene", "QV_MissionSelectionData"}, kRunnerLevel, 150})
     ->Name("SoftwareFrame/RunnerLevels")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
