@@ -240,6 +240,73 @@ TEST_F(CameraRigTest, TheColliderKeepsTheCameraInFrontOfWhatBlocksTheView) {
     EXPECT_NEAR(camera->transform().position().z, -10.0f, 0.05f);
 }
 
+// Pulled in, the collider's camera also climbs: the less room behind the target, the higher (a wall
+// nearer than the minimum distance leaves it right above the target, that far off), never into what is
+// above it, looking ahead of the target as it climbs; with nothing in the way it keeps its place. The
+// climb moves per second, and eases back down once the wall is gone.
+TEST_F(CameraRigTest, APulledInCameraClimbsClearOfWhatIsAboveIt) {
+    struct Box {
+        glm::vec3 at, size;
+    };
+    const Box behind{{0, 1, -2.1f}, {6, 6, 0.4f}};  // its face 1.9 from the target: pulled in to 1.6
+    const Box close{{0, 1, -0.7f}, {6, 6, 0.4f}};   // its face 0.5 from the target: nearer than 1
+    const Box ceiling{{0, 1.6f, -1}, {6, 0.4f, 6}}; // its underside 1.4 up
+    struct Case {
+        const char* name;
+        std::vector<Box> boxes;
+        float y, z; // where the camera settles
+        bool eases; // into its climb (not held up at once to the minimum distance)
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, 1.0f, -4.0f, false},
+        {"a wall behind", {behind}, 1.0f + 0.8f, -1.6f, true}, // pulled 0.8 of the way in: 0.8 of riseHeight
+        // Pulled all the way in: the whole riseHeight, and held up at once the minimum distance off.
+        {"a wall nearer than the minimum distance", {close}, 1.0f + 1.0f, -0.2f, false},
+        {"a wall behind and a low ceiling", {behind, ceiling}, 1.4f - 0.3f, -1.6f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double fps : {30.0, 120.0}) {
+            SetUp(); // a fresh engine
+            CameraRig* r = rig("Follow", 10);
+            r->blendTime = 0.0f;
+            r->addStage<FollowBody>()->followOffset = {0, 1, -4};
+            r->addStage<AimStage>()->trackedObjectOffset = {0, 1, 0};
+            auto* collider = r->addStage<CameraCollider>();
+            collider->riseHeight = 1.0f;
+            seconds(1.0, fps);
+            std::vector<Object*> boxes;
+            for (const Box& b : c.boxes) {
+                boxes.push_back(Object::create("Box"));
+                boxes.back()->transform().setPosition(b.at);
+                boxes.back()->addComponent<BoxCollider>()->setSize(b.size);
+            }
+            seconds(0.1, fps);
+            const glm::vec3 early = camera->transform().position();
+            EXPECT_GE(glm::distance(early, glm::vec3(0, 1, 0)), collider->minimumDistance - 1e-3f);
+            seconds(2.0, fps);
+            const glm::vec3 at = camera->transform().position();
+            EXPECT_NEAR(at.y, c.y, 0.02f) << fps << " fps";
+            EXPECT_NEAR(at.z, c.z, 0.02f) << fps << " fps";
+            EXPECT_FALSE(Physics::checkSphere(at, 0.29f)) << "inside nothing";
+            EXPECT_GE(glm::distance(at, glm::vec3(0, 1, 0)), collider->minimumDistance - 1e-3f);
+            if (c.boxes.empty()) continue;
+            if (c.eases) {
+                EXPECT_LT(early.y, c.y - 0.2f) << "the climb eases in";
+            }
+            if (c.y > 1.2f) {
+                const glm::vec3 look = camera->transform().forward();
+                EXPECT_LT(look.y, -0.3f) << "looks down";
+                EXPECT_GT(look.z, 0.3f) << "and ahead of the target";
+            }
+            for (Object* o : boxes)
+                Object::destroy(o);
+            seconds(2.0, fps);
+            EXPECT_NEAR(camera->transform().position().y, 1.0f, 0.05f) << "back down once the way is clear";
+        }
+    }
+}
+
 // Lazy, the camera is drawn after the target: a target that runs one way has the camera come round
 // behind it, at the offset's distance and height; one that only turns on the spot leaves it where it is.
 TEST_F(CameraRigTest, ALazyFollowComesRoundBehindARunningTarget) {

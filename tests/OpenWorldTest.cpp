@@ -1,5 +1,6 @@
 // The open world "Tovin_Parkour": its manager's draws, the letter task, character changes, the bird,
 // the pickups, the revive, the move to the missions and leaving, played in the real scene.
+#include "HeadlessPresentation.h"
 #include "RosterFixture.h"
 
 #include "Brask/AdCountdown.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -531,6 +533,46 @@ TEST_F(OpenWorldTest, TheCameraKeepsTheCharacterInViewAndStaysOutOfTheBuildings)
         watch(2.0);
         standAt({-8 + 1.2f, 0, -20}, 270); // beside a block's east face, facing west, toward it
         watch(2.0);
+    }
+    {
+        SCOPED_TRACE("its back right against a building");
+        // With no room behind, the camera climbs over the character's head and looks down past it, with
+        // no wall nearer than the near plane and never inside the character.
+        const auto roomy = [&]() -> ::testing::AssertionResult {
+            const Camera* camera = Camera::main();
+            const glm::vec3 eye = camera->transform().position();
+            if (Physics::checkSphere(eye, camera->nearClipPlane, solid, QueryTriggerInteraction::Ignore))
+                return ::testing::AssertionFailure() << "a wall is within the near plane";
+            const glm::vec3 feet = played()->transform().position();
+            const glm::vec2 off(eye.x - feet.x, eye.z - feet.z);
+            if (glm::length(off) < 0.35f + camera->nearClipPlane &&
+                eye.y < feet.y + 1.8f + camera->nearClipPlane)
+                return ::testing::AssertionFailure() << "the camera is inside the character";
+            return ::testing::AssertionSuccess();
+        };
+        standAt({-20, 0, -48 + 0.4f}, 0); // the block's north face is at z -48: the back touches it
+        for (int i = 0; i < static_cast<int>(2.0 / kDt); ++i) {
+            step();
+            ASSERT_TRUE(seen()) << "frame " << i;
+            ASSERT_TRUE(roomy()) << "frame " << i;
+        }
+        const glm::vec3 feet = played()->transform().position();
+        const glm::vec3 eye = Camera::main()->transform().position();
+        EXPECT_GT(eye.y, feet.y + 1.8f) << "the camera is over the character's head";
+        const glm::vec3 head = Camera::main()->worldToViewportPoint(feet + glm::vec3(0, 1.7f, 0));
+        EXPECT_TRUE(head.z > 0 && head.x > 0 && head.x < 1 && head.y > 0 && head.y < 1)
+            << "the head is on screen at " << head.x << ", " << head.y;
+        // PARKOUR_CAMERA_PICTURES=DIR keeps a picture of this view at each window size, to look at.
+        if (const char* folder = std::getenv("PARKOUR_CAMERA_PICTURES")) {
+            for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+                auto presentation = headlessPresentation(size);
+                drawKept(*presentation);
+                std::string error;
+                const std::string file = std::string(folder) + "/back_to_wall_" + std::to_string(size.x) +
+                                         "x" + std::to_string(size.y) + ".png";
+                EXPECT_TRUE(presentation->screenshot(file, error)) << error;
+            }
+        }
     }
     {
         SCOPED_TRACE("down a zipline");

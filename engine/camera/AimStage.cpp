@@ -19,7 +19,7 @@ void AimStage::fields(Fields& f) {
 }
 
 glm::quat AimStage::aim(const CameraRig& rig, const glm::vec3& position, const glm::quat& rotation, float dt,
-                        bool snap) {
+                        bool snap, const glm::vec3& lead) {
     Object* target = rig.lookAt.get();
     if (!target) return rotation;
     const glm::vec3 tracked = target->transform().position() + trackedObjectOffset;
@@ -32,7 +32,7 @@ glm::quat AimStage::aim(const CameraRig& rig, const glm::vec3& position, const g
     hasLast_ = true;
     glm::vec3 ahead = velocity_ * lookaheadTime;
     if (lookaheadIgnoreY) ahead.y = 0.0f;
-    const glm::vec3 dir = tracked + ahead - position;
+    const glm::vec3 dir = tracked + ahead + lead - position;
     const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     if (flat < 1e-5f && std::abs(dir.y) < 1e-5f) return rotation;
     const float yaw = glm::degrees(std::atan2(dir.x, dir.z));

@@ -16,8 +16,10 @@ public:
 
     void fields(Fields& f) override;
     void reset() override { hasLast_ = false; }
+    // `lead` moves the point looked at (another stage's say, such as a camera that climbed over the
+    // target looking ahead of it).
     glm::quat aim(const CameraRig& rig, const glm::vec3& position, const glm::quat& rotation, float dt,
-                  bool snap);
+                  bool snap, const glm::vec3& lead = glm::vec3(0.0f));
 
 private:
     glm::vec3 last_{0.0f};

@@ -84,6 +84,7 @@ void CameraRig::forceCameraPosition(const glm::vec3& position, const glm::quat& 
     t.setPosition(position);
     t.setRotation(rotation);
     if (body_) body_->reset();
+    if (collider_) collider_->reset();
     if (aim_) aim_->reset();
     previousValid_ = true;
     shot_.position = position;
@@ -100,9 +101,15 @@ void CameraRig::step(float dt) {
     glm::vec3 position = t.position();
     glm::quat rotation = t.rotation();
     const bool snap = !previousValid_;
+    // The body goes on from where it had the camera, under the collider's climb.
+    if (collider_) position -= collider_->lift();
     if (body_) position = body_->place(*this, position, rotation, dt, snap);
-    if (collider_) position = collider_->resolve(*this, position);
-    if (aim_ && !stage<FramingBody>()) rotation = aim_->aim(*this, position, rotation, dt, snap);
+    if (collider_)
+        position =
+            collider_->resolve(*this, position, body_ ? body_->wanted(*this, position) : position, dt, snap);
+    if (aim_ && !stage<FramingBody>())
+        rotation =
+            aim_->aim(*this, position, rotation, dt, snap, collider_ ? collider_->lead() : glm::vec3(0.0f));
     t.setPosition(position);
     t.setRotation(rotation);
     previousValid_ = true;

@@ -26,6 +26,12 @@ public:
     // Where the camera goes from `position` (looking along `rotation`) this frame; `snap` skips damping.
     virtual glm::vec3 place(const CameraRig& rig, const glm::vec3& position, const glm::quat& rotation,
                             float dt, bool snap) = 0;
+    // Where the body would have the camera now, before damping, from `position`: how far off the target
+    // the camera wants to be.
+    virtual glm::vec3 wanted(const CameraRig& rig, const glm::vec3& position) const {
+        (void)rig;
+        return position;
+    }
 };
 
 } // namespace engine

@@ -17,14 +17,10 @@ void FollowBody::fields(Fields& f) {
     f("binding", binding);
 }
 
-glm::vec3 FollowBody::place(const CameraRig& rig, const glm::vec3& position, const glm::quat&, float dt,
-                            bool snap) {
-    Object* target = rig.follow.get();
-    if (!target) return position;
-    const Transform& t = target->transform();
-    glm::quat frame(1, 0, 0, 0);
-    if (binding == FollowBinding::Target) frame = t.rotation();
-    if (binding == FollowBinding::TargetYaw) frame = maths::angleAxis(t.eulerAngles().y, {0, 1, 0});
+glm::quat FollowBody::frame(const CameraRig& rig, const glm::vec3& position, bool snap) const {
+    const Transform& t = rig.follow.get()->transform();
+    if (binding == FollowBinding::Target) return t.rotation();
+    if (binding == FollowBinding::TargetYaw) return maths::angleAxis(t.eulerAngles().y, {0, 1, 0});
     if (binding == FollowBinding::Lazy) {
         // The heading from the camera to the target; a camera that cuts in (or stands right above the
         // target) takes the target's own heading.
@@ -32,13 +28,27 @@ glm::vec3 FollowBody::place(const CameraRig& rig, const glm::vec3& position, con
         const bool level = toTarget.x * toTarget.x + toTarget.z * toTarget.z > 1e-6f;
         const float yaw =
             snap || !level ? t.eulerAngles().y : glm::degrees(std::atan2(toTarget.x, toTarget.z));
-        frame = maths::angleAxis(yaw, {0, 1, 0});
+        return maths::angleAxis(yaw, {0, 1, 0});
     }
-    const glm::vec3 desired = t.position() + frame * followOffset;
+    return glm::quat(1, 0, 0, 0);
+}
+
+glm::vec3 FollowBody::wanted(const CameraRig& rig, const glm::vec3& position) const {
+    Object* target = rig.follow.get();
+    if (!target) return position;
+    return target->transform().position() + frame(rig, position, false) * followOffset;
+}
+
+glm::vec3 FollowBody::place(const CameraRig& rig, const glm::vec3& position, const glm::quat&, float dt,
+                            bool snap) {
+    Object* target = rig.follow.get();
+    if (!target) return position;
+    const glm::quat axes = frame(rig, position, snap);
+    const glm::vec3 desired = target->transform().position() + axes * followOffset;
     if (snap) return desired;
-    glm::vec3 gap = glm::inverse(frame) * (desired - position);
+    glm::vec3 gap = glm::inverse(axes) * (desired - position);
     gap *= glm::vec3(damp(xDamping, dt), damp(yDamping, dt), damp(zDamping, dt));
-    return position + frame * gap;
+    return position + axes * gap;
 }
 
 } // namespace engine

@@ -23,6 +23,11 @@ public:
     void fields(Fields& f) override;
     glm::vec3 place(const CameraRig& rig, const glm::vec3& position, const glm::quat& rotation, float dt,
                     bool snap) override;
+    glm::vec3 wanted(const CameraRig& rig, const glm::vec3& position) const override;
+
+private:
+    // The axes the offset and the damping are read in, for a camera at `position`.
+    glm::quat frame(const CameraRig& rig, const glm::vec3& position, bool snap) const;
 };
 
 } // namespace engine

@@ -522,7 +522,8 @@ def scene():
             {"state": "Zipline", "effect": "Booster", "duration": 2.0, "intensity": 0.6},
             {"state": "Slide", "effect": "Zoom", "intensity": 62, "duration": 0.25, "hold": 0.4}],
                         collider={"layers": ["Default", "ClimbableWalls"], "trackedObjectOffset": [0, 1.4, 0],
-                                  "clearance": 0.35, "minimumDistance": 0.6}),
+                                  "clearance": 0.35, "minimumDistance": 0.6, "riseHeight": 1.4,
+                                  "riseDamping": 0.4}),
         obj("Sun", rotation=(50, -30, 0), components=[comp("Light", intensity=1.0)]),
         manager(),
         obj("LetterTask", components=[
