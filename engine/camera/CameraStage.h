@@ -28,10 +28,7 @@ public:
                             float dt, bool snap) = 0;
     // Where the body would have the camera now, before damping, from `position`: how far off the target
     // the camera wants to be.
-    virtual glm::vec3 wanted(const CameraRig& rig, const glm::vec3& position) const {
-        (void)rig;
-        return position;
-    }
+    virtual glm::vec3 wanted(const CameraRig&, const glm::vec3& position) const { return position; }
 };
 
 } // namespace engine
